@@ -1,0 +1,85 @@
+// The 25 x 80 text console: cells, cursor, scrolling region, attribute, bell and keyboard.
+// Every output rule runs on this model; a terminal backend, when attached, only mirrors it.
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <deque>
+#include <string>
+#include <string_view>
+
+namespace recpad {
+
+class Terminal;
+
+inline constexpr int screenRows = 25;
+inline constexpr int screenColumns = 80;
+
+// The two colour pairs the editor uses; any 0-31 / 0-15 pair is accepted.
+inline constexpr int lightGrey = 7;
+inline constexpr int black = 0;
+
+struct Cell {
+    unsigned char byte = ' ';
+    unsigned char foreground = lightGrey;
+    unsigned char background = black;
+    bool operator==(const Cell&) const = default;
+};
+
+enum class CursorShape { normal, insert };
+
+class Console {
+public:
+    // Output (rules of the console: controls, fit rule, past-the-end cursor, new lines).
+    void printText(std::string_view text, bool endLine = false);
+    void printNumber(int32_t value, bool endLine = false);
+    void newLine();
+    void tabTo(int n);
+    void setScrollRegion(int top, int bottom);
+    void resetScrollRegion();
+    void clearScreen();
+    void clearRegion();
+    static constexpr int keepVisibility = -1;
+    void moveCursor(int row, int column, int visibility = keepVisibility);
+    int currentRow() const;
+    int currentColumn() const;
+    void setColours(int foreground, int background);
+    void bell();
+
+    // Input. pollKey gives "" (nothing yet), one byte, or 0 and a scan code. On a terminal it
+    // blocks in poll(2) until there is something to return, so callers may loop on it freely.
+    std::string pollKey();
+    void discardPendingKeys();
+    std::string readLine(std::string_view prompt);
+
+    // Keys waiting to be read: the terminal backend fills this, scenario tests script it.
+    // When it is empty and no terminal is attached, input has ended.
+    std::deque<std::string> pendingKeys;
+
+    // The model, read by the terminal backend and by tests.
+    const Cell& cell(int row, int column) const { return cells[row - 1][column - 1]; }
+    std::string rowText(int row) const;  // the 80 bytes of a row
+    int cursorRow = 1;                   // 1-25
+    int cursorColumn = 1;                // 1-81; 81 means past the end of the row
+    bool cursorVisible = false;
+    CursorShape cursorShape = CursorShape::normal;
+    int regionTop = 1;
+    int regionBottom = 24;
+    int foreground = lightGrey;
+    int background = black;
+    int bellCount = 0;  // bells rung so far, for tests
+
+    // The backend, when the program runs on a real terminal; null in tests.
+    Terminal* terminal = nullptr;
+    // True when neither keyboard nor screen is redirected: the closing dialogue is shown.
+    bool interactive = false;
+
+private:
+    std::array<std::array<Cell, screenColumns>, screenRows> cells{};
+
+    void putByte(unsigned char byte);
+    void scrollRegionUp();
+    void blankRow(int row);
+};
+
+}  // namespace recpad

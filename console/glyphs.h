@@ -1,0 +1,20 @@
+// Code page 437: the glyph of each byte, and the two borders where text leaves CP437 bytes,
+// the terminal (UTF-8 glyphs) and the file system (UTF-8 names).
+#pragma once
+
+#include <string>
+#include <string_view>
+
+namespace recpad {
+
+// The Unicode character drawn for a byte: 0x00 and 0xFF a blank, 0x01 U+263A, 0x7F U+2302, ...
+char32_t glyphOf(unsigned char byte);
+// UTF-8 of glyphOf(byte).
+std::string glyphUtf8(unsigned char byte);
+// The CP437 byte whose glyph is this character, or -1 when it has none.
+int byteForGlyph(char32_t character);
+// A file name for the system call: bytes below 128 as they are, from 128 on the UTF-8 of their
+// CP437 character.
+std::string systemFileName(std::string_view cp437Name);
+
+}  // namespace recpad

@@ -1,0 +1,39 @@
+// How the program ends: normally, by a break, by an error, or because a signal or the end of
+// input stopped it. Ends travel as ProgramEnd exceptions that only main (or a test driver)
+// catches; every file is closed by unwinding before the end is reported.
+#pragma once
+
+#include <cstdint>
+#include <source_location>
+#include <string>
+
+namespace recpad {
+
+class Console;
+
+struct ProgramEnd {
+    enum class Kind {
+        normal,      // a finishing command
+        breakKey,    // Ctrl-C at a line input: "*Break*" is already on the screen
+        inputEnded,  // the keyboard ended (end of file, hang-up): ends as a break does
+        signal,      // SIGTERM, SIGHUP, SIGINT or SIGQUIT from outside
+        error,       // a numbered error
+    };
+    Kind kind = Kind::normal;
+    int errorNumber = 0;
+    int signalNumber = 0;
+    std::uint_least32_t line = 0;   // where an error was raised
+    const char* file = "";
+};
+
+[[noreturn]] void failWithError(int number,
+                                std::source_location where = std::source_location::current());
+
+// "Error 05 occurred in module RECPAD   at address 1A2B:0042"
+std::string errorReport(const ProgramEnd& end);
+
+// What the console shows after the end: the error report, then the closing dialogue when the
+// console is interactive. Files must already be closed.
+void finishProgram(Console& console, const ProgramEnd& end);
+
+}  // namespace recpad

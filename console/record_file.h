@@ -1,0 +1,70 @@
+// Record access to a byte file: record n (from 1) of length L occupies bytes (n-1)*L to n*L-1.
+// Every failure ends the program through failWithError with the file error numbers.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace recpad {
+
+inline constexpr int defaultRecordLength = 128;
+inline constexpr int maxRecordLength = 32767;
+
+class RecordFile {
+public:
+    RecordFile() = default;
+    RecordFile(const RecordFile&) = delete;
+    RecordFile& operator=(const RecordFile&) = delete;
+    ~RecordFile();  // closes
+
+    // Opens read-write, else write-only, else read-only; a missing file is created empty.
+    // The name is CP437 bytes, converted to UTF-8 for the system call only.
+    void openRecords(const std::string& name, int recordLength = defaultRecordLength);
+    int64_t fileLength();
+    void readRecord(int32_t n);   // bytes beyond the end of the file read as 0
+    void writeRecord(int32_t n);  // seen by every later read of this file
+    void fillBuffer(std::string_view text);  // left-justified, cut or padded with blanks
+    void close();
+    static void closeAll();
+
+    // Sequential writing (the transfer's target): records collect in a block that is written
+    // when full, before any read of this file, and at close.
+    void setWriteBehind(bool on);
+
+    bool isOpen() const { return fd >= 0; }
+    int recordLength() const { return length; }
+    std::string& buffer() { return record; }  // exactly recordLength bytes
+    const std::string& buffer() const { return record; }
+    const std::string& name() const { return fileName; }
+    // Identity of the open file: two names are the same file when device and inode agree.
+    uint64_t device() const { return dev; }
+    uint64_t inode() const { return ino; }
+
+private:
+    int fd = -1;
+    int length = defaultRecordLength;
+    std::string fileName;
+    std::string record;
+    uint64_t dev = 0;
+    uint64_t ino = 0;
+    bool written = false;  // synced at close when something was written
+
+    // Read-ahead block: bytes [aheadStart, aheadStart + ahead.size()) of the file.
+    std::vector<char> ahead;
+    int64_t aheadStart = 0;
+    // Write-behind block: bytes [behindStart, behindStart + behind.size()) still to be written.
+    bool writeBehind = false;
+    std::vector<char> behind;
+    int64_t behindStart = 0;
+
+    void flushBehind();
+};
+
+// Cuts an existing file to length 0 or creates it empty; a file open as a RecordFile is error 55.
+void emptyFile(const std::string& name);
+// Deletes every ordinary file matching the pattern (wildcards * and ?); none is error 53.
+void deleteFiles(const std::string& pattern);
+
+}  // namespace recpad

@@ -1,0 +1,59 @@
+// The editor's context: the editing state, the page buffer, the data file, the extended-key
+// table and the console. Every handler is a free function over it.
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <string>
+
+#include "console/console.h"
+#include "console/record_file.h"
+
+namespace recpad {
+
+inline constexpr int windowRows = 20;
+inline constexpr int maxEditRecordLength = 2048;
+inline constexpr unsigned char deletedByte = 250;
+
+struct EditorState {
+    std::string fileName;          // as typed at the file-name prompt
+    int32_t recordLength = 0;      // 1-2048 while editing; the file's length during the dialogue
+    std::string recordLengthText;  // last answer at the length prompt; the transfer's Y/N too
+    int32_t recordCount = 0;       // whole records, fixed when the file was opened
+    int32_t topRecord = 0;         // record shown on window row 1
+    int32_t leftColumn = 0;        // record column shown at screen column 1: 1, 41, 81, ...
+    int32_t cursorRow = 0;         // 1-20, read back from the console every turn
+    int32_t cursorColumn = 0;      // 1-80, read back from the console every turn
+    int32_t recordColumn = 0;      // leftColumn + cursorColumn - 1
+    int32_t insertMode = 0;        // 1 insert, 0 overtype
+    int32_t literalNext = 0;       // 1: the next control key is typed as a character
+    std::string lastKey;           // the key being dispatched: one byte, or 0 and a scan code
+    std::string targetName;        // the transfer's target as typed
+    int32_t transferredCount = 0;  // records written to the target so far
+};
+
+struct PageBuffer {
+    std::array<std::string, windowRows> rows;  // window rows 1-20
+    std::array<bool, windowRows> modified{};   // edited since last filled or written clean
+
+    std::string& row(int i) { return rows[i - 1]; }
+    bool& flag(int i) { return modified[i - 1]; }
+};
+
+// The thirteen two-byte keys the editor binds, built once at start-up.
+struct ExtendedKeys {
+    std::string home, end, left, right, up, down, pgUp, pgDn, ctrlPgUp, ctrlPgDn, ins, del,
+        shiftTab;
+};
+
+struct Editor {
+    explicit Editor(Console& c) : console(c) {}
+    Console& console;
+    EditorState state;
+    PageBuffer page;
+    RecordFile dataFile;
+    ExtendedKeys keys;
+    bool leavingLoop = false;  // set by Ctrl-B: the command loop returns
+};
+
+}  // namespace recpad

@@ -1,0 +1,16 @@
+// Changing the text of the current row, the mode switch, literal entry and the code display.
+#pragma once
+
+#include "editor/editor.h"
+
+namespace recpad {
+
+void typeCharacter(Editor& ed);
+void deleteAtCursor(Editor& ed);
+void deleteBeforeCursor(Editor& ed);
+void toggleInsertMode(Editor& ed);
+void armLiteralNext(Editor& ed);
+void markRecordDeleted(Editor& ed);
+void showCharacterCode(Editor& ed);
+
+}  // namespace recpad

@@ -1,0 +1,21 @@
+// From the program's start to an open data file with an accepted record length.
+#pragma once
+
+#include "editor/editor.h"
+
+namespace recpad {
+
+enum class OpenResult { edit, askAgain };
+
+ExtendedKeys buildExtendedKeys();
+void selectFile(Editor& ed);
+void chooseRecordLength(Editor& ed);
+void listCandidateLengths(Editor& ed);
+OpenResult openForEditing(Editor& ed);
+OpenResult warnPartialRecord(Editor& ed);
+
+// The whole program: banner, file-name dialogue, then length dialogue and editor in turn.
+// Ends only by throwing ProgramEnd.
+[[noreturn]] void runProgram(Editor& ed);
+
+}  // namespace recpad

@@ -1,0 +1,9 @@
+// STUB
+#include "editor/status_area.h"
+
+namespace recpad {
+
+void drawStatusArea(Editor&) {}
+void showPosition(Editor&) {}
+
+}  // namespace recpad

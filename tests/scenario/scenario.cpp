@@ -1,0 +1,106 @@
+#include "scenario.h"
+
+#include <unistd.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <sstream>
+
+#include "console/record_file.h"
+#include "editor/startup.h"
+
+namespace recpad::test {
+
+namespace fs = std::filesystem;
+
+Scenario::Scenario() : editor(std::make_unique<Editor>(console)) {
+    std::string templ = (fs::temp_directory_path() / "recpad-scenario-XXXXXX").string();
+    if (mkdtemp(templ.data()) == nullptr) throw std::runtime_error("mkdtemp failed");
+    directory = templ;
+    previousDirectory = fs::current_path().string();
+    fs::current_path(directory);
+}
+
+Scenario::~Scenario() {
+    editor.reset();
+    RecordFile::closeAll();
+    std::error_code ignored;
+    fs::current_path(previousDirectory, ignored);
+    fs::remove_all(directory, ignored);
+}
+
+std::string Scenario::path(std::string_view name) const { return directory + "/" + std::string(name); }
+
+void Scenario::writeFile(std::string_view name, std::string_view bytes) const {
+    std::ofstream out(path(name), std::ios::binary | std::ios::trunc);
+    out.write(bytes.data(), std::streamsize(bytes.size()));
+}
+
+std::string Scenario::readFile(std::string_view name) const {
+    std::ifstream in(path(name), std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+bool Scenario::exists(std::string_view name) const { return fs::exists(path(name)); }
+
+Scenario& Scenario::type(std::string_view text) {
+    for (char c : text) console.pendingKeys.emplace_back(1, c);
+    return *this;
+}
+
+Scenario& Scenario::line(std::string_view text) {
+    type(text);
+    return press(key::enter);
+}
+
+Scenario& Scenario::press(const std::string& keyText, int times) {
+    for (int i = 0; i < times; ++i) console.pendingKeys.push_back(keyText);
+    return *this;
+}
+
+Scenario& Scenario::open(std::string_view name, std::string_view length) {
+    line(name);
+    return line(length);
+}
+
+ProgramEnd Scenario::run() {
+    ProgramEnd end;
+    try {
+        runProgram(*editor);
+    } catch (const ProgramEnd& e) {
+        end = e;
+    }
+    RecordFile::closeAll();
+    finishProgram(console, end);
+    return end;
+}
+
+std::string Scenario::row(int r) const { return console.rowText(r); }
+
+std::string Scenario::rowTrimmed(int r) const {
+    std::string s = row(r);
+    s.erase(s.find_last_not_of(' ') + 1);
+    return s;
+}
+
+std::string Scenario::screen() const {
+    std::ostringstream out;
+    for (int r = 1; r <= screenRows; ++r) out << (r < 10 ? " " : "") << r << "|" << rowTrimmed(r) << "\n";
+    out << "cursor " << console.cursorRow << "," << console.cursorColumn << "\n";
+    return out.str();
+}
+
+std::string makeRecords(int count, int length) {
+    std::string bytes;
+    bytes.reserve(std::size_t(count) * std::size_t(length));
+    for (int n = 1; n <= count; ++n) {
+        std::string rec = "R" + std::to_string(n) + ":";
+        while (int(rec.size()) < length) rec += char('a' + (rec.size() + std::size_t(n)) % 26);
+        bytes += rec.substr(0, std::size_t(length));
+    }
+    return bytes;
+}
+
+}  // namespace recpad::test

@@ -1,0 +1,75 @@
+// Scenario driver: the real program sequence on a console with no terminal, fed a script of
+// keys, in a temporary directory of its own. When the script runs out, input has ended and the
+// program ends as a break does; the screen, the editing state and the files stay to be read.
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+#include <string_view>
+
+#include "console/console.h"
+#include "console/keys.h"
+#include "console/program_end.h"
+#include "editor/editor.h"
+
+namespace recpad::test {
+
+namespace key {
+inline const std::string home = extendedKey(scan::home), end = extendedKey(scan::end),
+                         left = extendedKey(scan::left), right = extendedKey(scan::right),
+                         up = extendedKey(scan::up), down = extendedKey(scan::down),
+                         pgUp = extendedKey(scan::pgUp), pgDn = extendedKey(scan::pgDn),
+                         ctrlPgUp = extendedKey(scan::ctrlPgUp),
+                         ctrlPgDn = extendedKey(scan::ctrlPgDn), ins = extendedKey(scan::ins),
+                         del = extendedKey(scan::del), shiftTab = extendedKey(scan::shiftTab),
+                         ctrlLeft = extendedKey(scan::ctrlLeft),
+                         ctrlRight = extendedKey(scan::ctrlRight),
+                         ctrlEnd = extendedKey(scan::ctrlEnd), f1 = extendedKey(scan::f1);
+inline const std::string enter = "\r", esc = "\x1b", tab = "\t", backspace = "\b";
+// Ctrl plus a letter: ctrl('C') is the byte 3.
+inline std::string ctrl(char letter) { return std::string(1, char(letter & 0x1f)); }
+}  // namespace key
+
+class Scenario {
+public:
+    Scenario();
+    ~Scenario();
+    Scenario(const Scenario&) = delete;
+    Scenario& operator=(const Scenario&) = delete;
+
+    // Files in the scenario's own directory, which is the working directory while it lives.
+    std::string path(std::string_view name) const;
+    void writeFile(std::string_view name, std::string_view bytes) const;
+    std::string readFile(std::string_view name) const;
+    bool exists(std::string_view name) const;
+
+    // The key script.
+    Scenario& type(std::string_view text);  // one key per byte
+    Scenario& line(std::string_view text);  // the bytes, then Enter
+    Scenario& press(const std::string& keyText, int times = 1);
+    // Name and record length at the two start-up prompts.
+    Scenario& open(std::string_view name, std::string_view length);
+
+    // Runs the program until it ends; the end of the script is the end of input.
+    ProgramEnd run();
+
+    // The screen after the run.
+    std::string row(int r) const;         // the 80 bytes of a screen row
+    std::string rowTrimmed(int r) const;  // without trailing blanks
+    std::string screen() const;           // every row, trimmed, for failure messages
+
+    Console console;
+    std::unique_ptr<Editor> editor;
+    EditorState& state() { return editor->state; }
+
+private:
+    std::string directory;
+    std::string previousDirectory;
+};
+
+// A file of `count` records of `length` bytes, record n filled with a pattern that names it.
+std::string makeRecords(int count, int length);
+
+}  // namespace recpad::test
