@@ -1,12 +1,157 @@
-// STUB
+// Ctrl-K and its second key. The transfer copies the data file to a new file, leaving out every
+// record that is the deleted-record marker, and goes back to editing.
 #include "editor/block_commands.h"
+
+#include <cstring>
+#include <string>
+
 #include "console/program_end.h"
+#include "console/record_file.h"
+#include "editor/page_buffer.h"
+#include "editor/status_area.h"
 
 namespace recpad {
 
-void blockCommand(Editor&) {}
-void quitEditing(Editor&) { throw ProgramEnd{}; }
-void finishEditing(Editor&) { throw ProgramEnd{}; }
-void transferRecords(Editor&) {}
+namespace {
+
+std::string waitForKey(Console& console) {
+    std::string key;
+    while (key.empty()) key = console.pollKey();
+    return key;
+}
+
+char upperCase(char c) {
+    return c >= 'a' && c <= 'z' ? char(c - 'a' + 'A') : c;
+}
+
+void backToEditing(Editor& ed) {
+    ed.console.clearRegion();
+    ed.console.resetScrollRegion();
+    drawStatusArea(ed);
+    ed.console.moveCursor(ed.state.cursorRow, ed.state.cursorColumn);
+}
+
+void printFromTo(Editor& ed) {
+    Console& console = ed.console;
+    console.printText("From ");
+    console.printText(ed.state.fileName);
+    console.printText(" to ");
+    console.printText(ed.state.targetName, true);
+}
+
+// Keys other than Y and N, in either case, are dropped.
+char askOverwrite(Editor& ed) {
+    Console& console = ed.console;
+    console.bell();
+    console.printText("Warning! ");
+    console.printText(ed.state.targetName);
+    console.printText(" exists!", true);
+    console.printText("Overwrite it? (Y/N): ");
+    for (;;) {
+        std::string key = waitForKey(console);
+        char answer = key.size() == 1 ? upperCase(key[0]) : '\0';
+        if (answer == 'Y' || answer == 'N') {
+            ed.state.recordLengthText = std::string(1, answer);
+            return answer;
+        }
+    }
+}
+
+// Opens the target empty, asking first when it holds anything. False: the user kept it.
+bool openEmptyTarget(Editor& ed, RecordFile& target) {
+    target.openRecords(ed.state.targetName, ed.state.recordLength);
+    if (target.fileLength() == 0) return true;
+    char answer = askOverwrite(ed);
+    target.close();
+    if (answer == 'N') return false;
+    // Refuses the data file under any of its names (error 55), so it is never emptied.
+    emptyFile(ed.state.targetName);
+    target.openRecords(ed.state.targetName, ed.state.recordLength);
+    return true;
+}
+
+// The copy loop runs once per record of files of millions of records: nothing in it allocates,
+// and the marker test is one memcmp.
+void copyRecords(Editor& ed, RecordFile& target) {
+    EditorState& st = ed.state;
+    RecordFile& source = ed.dataFile;
+    const std::size_t length = std::size_t(st.recordLength);
+    const std::string marker(length, char(deletedByte));
+    target.setWriteBehind(true);
+    st.transferredCount = 0;
+    for (int32_t n = 1; n <= st.recordCount; ++n) {
+        source.readRecord(n);
+        const char* bytes = source.buffer().data();
+        if (std::memcmp(bytes, marker.data(), length) != 0) {
+            ++st.transferredCount;
+            std::memcpy(target.buffer().data(), bytes, length);
+            target.writeRecord(st.transferredCount);
+        }
+        if (n % 10 == 0) {
+            ed.console.moveCursor(24, 41);
+            ed.console.printNumber(n);
+        }
+    }
+}
+
+void reportTransfer(Editor& ed) {
+    Console& console = ed.console;
+    console.clearRegion();
+    printFromTo(ed);
+    console.printNumber(ed.state.recordCount);
+    console.printText("records input. ");
+    console.printNumber(ed.state.transferredCount);
+    console.printText("records transferred.", true);
+    console.printText("Press any key to continue: ");
+    ed.state.lastKey = waitForKey(console);
+}
+
+}  // namespace
+
+void blockCommand(Editor& ed) {
+    auto k = static_cast<unsigned char>(waitForKey(ed.console)[0]);
+    if (k < 32) k = static_cast<unsigned char>(k + 64);
+    ed.state.lastKey = std::string(1, upperCase(char(k)));
+    // Any other key, an extended one included (it yields '@'), ends the turn.
+    if (ed.state.lastKey == "Q") quitEditing(ed);
+    if (ed.state.lastKey == "D") finishEditing(ed);
+    if (ed.state.lastKey == "T") transferRecords(ed);
+}
+
+void quitEditing(Editor& ed) {
+    RecordFile::closeAll();
+    ed.console.clearScreen();
+    throw ProgramEnd{ProgramEnd::Kind::normal};
+}
+
+void finishEditing(Editor& ed) {
+    flushPage(ed, false);
+    RecordFile::closeAll();
+    ed.console.clearScreen();
+    throw ProgramEnd{ProgramEnd::Kind::normal};
+}
+
+void transferRecords(Editor& ed) {
+    Console& console = ed.console;
+    // The copy reads the data file, so the page reaches it first; the flags stay set.
+    flushPage(ed, false);
+    console.setScrollRegion(22, 24);
+    console.clearRegion();
+    console.printText("Transfer to file name: ");
+    ed.state.targetName = console.readLine("");
+    RecordFile target;
+    if (ed.state.targetName.empty() || !openEmptyTarget(ed, target)) {
+        backToEditing(ed);
+        return;
+    }
+    printFromTo(ed);
+    console.moveCursor(24, 1);
+    console.printNumber(ed.state.recordCount);
+    console.printText("records.  Transferring record #: ");
+    copyRecords(ed, target);
+    target.close();
+    reportTransfer(ed);
+    backToEditing(ed);
+}
 
 }  // namespace recpad

@@ -1,14 +1,138 @@
-// STUB
+// Edits change the page buffer only: the current row's text and its modified flag. The file
+// sees them when the row is written back.
 #include "editor/line_edit.h"
+
+#include <algorithm>
+#include <cstddef>
+
+#include "editor/command_loop.h"
+#include "editor/window.h"
 
 namespace recpad {
 
-void typeCharacter(Editor&) {}
-void deleteAtCursor(Editor&) {}
-void deleteBeforeCursor(Editor&) {}
-void toggleInsertMode(Editor&) {}
-void armLiteralNext(Editor&) {}
-void markRecordDeleted(Editor&) {}
-void showCharacterCode(Editor&) {}
+namespace {
+
+std::string& cursorRowText(Editor& ed) {
+    return ed.page.row(ed.state.cursorRow);
+}
+
+void markModified(Editor& ed) {
+    ed.page.flag(ed.state.cursorRow) = true;
+}
+
+void placeCursor(Editor& ed) {
+    ed.console.moveCursor(ed.state.cursorRow, ed.state.cursorColumn);
+}
+
+void repaintCursorRow(Editor& ed) {
+    repaintRow(ed, ed.state.cursorRow);
+    placeCursor(ed);
+}
+
+// Index of the byte under the cursor.
+std::size_t cursorIndex(const Editor& ed) {
+    return std::size_t(ed.state.recordColumn - 1);
+}
+
+void insertKey(Editor& ed) {
+    std::string& text = cursorRowText(ed);
+    // Beyond the end of a shortened row the key joins the row's end, not the cursor column.
+    std::size_t at = std::min(cursorIndex(ed), text.size());
+    text.insert(at, ed.state.lastKey);
+    ++ed.state.cursorColumn;
+    if (ed.state.cursorColumn <= screenColumns)
+        repaintCursorRow(ed);
+    else
+        scrollWindowRight(ed);
+}
+
+void overtypeKey(Editor& ed) {
+    std::string& text = cursorRowText(ed);
+    std::size_t at = cursorIndex(ed);
+    // Beyond the end of a shortened row the byte goes where the cursor shows it, the gap
+    // filled with the blanks the window shows there (and a write would pad with).
+    if (text.size() <= at) text.resize(at + 1, ' ');
+    text[at] = ed.state.lastKey[0];
+    repaintRow(ed, ed.state.cursorRow);
+    ++ed.state.cursorColumn;
+    if (ed.state.cursorColumn > screenColumns)
+        scrollWindowRight(ed);
+    else
+        placeCursor(ed);
+}
+
+std::string upperHex(unsigned value) {
+    static constexpr char digits[] = "0123456789ABCDEF";
+    std::string hex;
+    do {
+        hex.insert(hex.begin(), digits[value % 16]);
+        value /= 16;
+    } while (value != 0);
+    return hex;
+}
+
+}  // namespace
+
+void typeCharacter(Editor& ed) {
+    markModified(ed);
+    if (ed.state.insertMode == 1)
+        insertKey(ed);
+    else
+        overtypeKey(ed);
+}
+
+void deleteAtCursor(Editor& ed) {
+    markModified(ed);
+    std::string& text = cursorRowText(ed);
+    std::size_t at = cursorIndex(ed);
+    if (at < text.size()) text.erase(at, 1);
+    repaintCursorRow(ed);
+}
+
+void deleteBeforeCursor(Editor& ed) {
+    if (ed.state.recordColumn < 2) {
+        ed.console.bell();
+        return;
+    }
+    std::string& text = cursorRowText(ed);
+    std::size_t before = cursorIndex(ed) - 1;
+    if (before < text.size()) text.erase(before, 1);
+    markModified(ed);
+    repaintCursorRow(ed);
+    ed.state.lastKey = ed.keys.left;
+    dispatchKey(ed);
+}
+
+void toggleInsertMode(Editor& ed) {
+    ed.state.insertMode = ed.state.insertMode == 1 ? 0 : 1;
+    ed.console.moveCursor(23, 50);
+    ed.console.printText(ed.state.insertMode == 1 ? "Insert mode  " : "Overtype mode");
+    placeCursor(ed);
+}
+
+void armLiteralNext(Editor& ed) {
+    ed.state.literalNext = 1;
+}
+
+void markRecordDeleted(Editor& ed) {
+    cursorRowText(ed).assign(std::size_t(ed.state.recordLength), char(deletedByte));
+    markModified(ed);
+    repaintCursorRow(ed);
+}
+
+void showCharacterCode(Editor& ed) {
+    const std::string& text = cursorRowText(ed);
+    std::size_t at = cursorIndex(ed);
+    // Beyond the end of a shortened row the cell shows a blank, and writing the row would put
+    // a blank there: that is the code shown.
+    unsigned code = at < text.size() ? static_cast<unsigned char>(text[at]) : unsigned{' '};
+    ed.console.moveCursor(22, 50);
+    ed.console.printText("ASCII");
+    ed.console.printNumber(int32_t(code));
+    ed.console.printText(" HEX ");
+    ed.console.printText(upperHex(code));
+    ed.console.printText("   ");
+    placeCursor(ed);
+}
 
 }  // namespace recpad
