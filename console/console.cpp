@@ -1,24 +1,183 @@
-// STUB: replaced by the console model.
+// The console model: every output rule runs here, on the cells. A terminal only mirrors them.
 #include "console/console.h"
+
+#include <algorithm>
+
+#include "console/number.h"
+#include "console/program_end.h"
+#include "console/terminal.h"
 
 namespace recpad {
 
-void Console::printText(std::string_view, bool) {}
-void Console::printNumber(int32_t, bool) {}
-void Console::newLine() {}
-void Console::tabTo(int) {}
-void Console::setScrollRegion(int, int) {}
-void Console::resetScrollRegion() {}
-void Console::clearScreen() {}
-void Console::clearRegion() {}
-void Console::moveCursor(int, int, int) {}
-int Console::currentRow() const { return cursorRow; }
-int Console::currentColumn() const { return cursorColumn; }
-void Console::setColours(int, int) {}
-void Console::bell() { ++bellCount; }
-std::string Console::rowText(int row) const { std::string s; for (auto& c : cells[row - 1]) s += char(c.byte); return s; }
-void Console::putByte(unsigned char) {}
-void Console::scrollRegionUp() {}
-void Console::blankRow(int) {}
+namespace {
+
+constexpr int pastEnd = screenColumns + 1;
+
+namespace control {
+constexpr unsigned char bell = 7, tab = 9, lineFeed = 10, home = 11, clear = 12,
+                        carriageReturn = 13, right = 28, left = 29, up = 30, down = 31;
+}
+
+bool validRow(int row, int top, int bottom) {
+    return (row >= top && row <= bottom) || row == screenRows;
+}
+
+}  // namespace
+
+// --- Output -------------------------------------------------------------------------------
+
+void Console::printText(std::string_view text, bool endLine) {
+    startItem(text.size());
+    for (char c : text) outputByte(static_cast<unsigned char>(c));
+    if (endLine) newLine();
+    if (terminal) terminal->presentIfDue(*this);
+}
+
+void Console::printNumber(int32_t value, bool endLine) { printText(formatNumber(value), endLine); }
+
+// An item that does not fit on what is left of the row starts on the next one; one of 256 bytes
+// or more never fits.
+void Console::startItem(std::size_t length) {
+    if (cursorColumn == 1) return;
+    std::size_t left = std::size_t(pastEnd - cursorColumn);
+    if (length > left || length >= 256) newLine();
+}
+
+void Console::outputByte(unsigned char byte) {
+    switch (byte) {
+        case control::bell: bell(); break;
+        case control::tab:
+            do putByte(' ');
+            while ((cursorColumn - 1) % 8 != 0);
+            break;
+        case control::lineFeed:
+        case control::carriageReturn: newLine(); break;
+        case control::home:
+            cursorRow = regionTop;
+            cursorColumn = 1;
+            break;
+        case control::clear: clearRegion(); break;
+        case control::right: stepCursor(0, 1); break;
+        case control::left: stepCursor(0, -1); break;
+        case control::up: stepCursor(-1, 0); break;
+        case control::down: stepCursor(1, 0); break;
+        default: putByte(byte);
+    }
+}
+
+// The cursor-movement controls stay on the screen's cells: they stop at the edges of the row
+// and of the region, and never scroll.
+void Console::stepCursor(int rows, int columns) {
+    cursorColumn = std::clamp(std::min(cursorColumn, screenColumns) + columns, 1, screenColumns);
+    int row = cursorRow + rows;
+    if (cursorRow >= regionTop && cursorRow <= regionBottom && row >= regionTop &&
+        row <= regionBottom)
+        cursorRow = row;
+}
+
+// Writing into column 80 leaves the cursor past the end; only the next byte wraps.
+void Console::putByte(unsigned char byte) {
+    if (cursorColumn > screenColumns) newLine();
+    cells[cursorRow - 1][cursorColumn - 1] =
+        Cell{byte, static_cast<unsigned char>(foreground), static_cast<unsigned char>(background)};
+    ++cursorColumn;
+}
+
+void Console::newLine() {
+    bool onBottom = cursorRow == regionBottom;
+    bool belowRegion = cursorRow == screenRows && regionBottom < screenRows;
+    if (onBottom || belowRegion) {
+        scrollRegionUp();
+        cursorRow = regionBottom;
+    } else if (cursorRow < screenRows) {
+        ++cursorRow;
+    }
+    cursorColumn = 1;
+}
+
+void Console::tabTo(int n) {
+    int target = (std::max(n, 1) - 1) % screenColumns + 1;
+    if (cursorColumn > target) newLine();
+    while (cursorColumn < target) putByte(' ');
+}
+
+// --- Region, clearing, cursor -------------------------------------------------------------
+
+void Console::setScrollRegion(int top, int bottom) {
+    if (top < 1 || top > bottom || bottom > screenRows) failWithError(5);
+    regionTop = top;
+    regionBottom = bottom;
+    cursorRow = top;
+    cursorColumn = 1;
+}
+
+void Console::resetScrollRegion() { setScrollRegion(1, screenRows); }
+
+void Console::clearScreen() {
+    blankRow(screenRows);
+    clearRegion();
+}
+
+void Console::clearRegion() {
+    for (int row = regionTop; row <= regionBottom; ++row) blankRow(row);
+    cursorRow = regionTop;
+    cursorColumn = 1;
+}
+
+void Console::moveCursor(int row, int column, int visibility) {
+    bool rowOk = row == keepPlace || validRow(row, regionTop, regionBottom);
+    bool columnOk = column == keepPlace || (column >= 1 && column <= screenColumns);
+    bool visibilityOk = visibility == keepVisibility || visibility == 0 || visibility == 1;
+    if (!rowOk || !columnOk || !visibilityOk) failWithError(5);
+    if (row != keepPlace) cursorRow = row;
+    if (column != keepPlace) cursorColumn = column;
+    if (visibility != keepVisibility) cursorVisible = visibility == 1;
+}
+
+// Past the end of a row the position is where the next character would go.
+int Console::currentRow() const {
+    if (cursorColumn <= screenColumns) return cursorRow;
+    if (cursorRow == regionBottom || (cursorRow == screenRows && regionBottom < screenRows))
+        return regionBottom;
+    return std::min(cursorRow + 1, screenRows);
+}
+
+int Console::currentColumn() const { return cursorColumn <= screenColumns ? cursorColumn : 1; }
+
+void Console::setColours(int foregroundColour, int backgroundColour) {
+    if (foregroundColour < 0 || foregroundColour > 31 || backgroundColour < 0 ||
+        backgroundColour > 15)
+        failWithError(5);
+    foreground = foregroundColour;
+    background = backgroundColour;
+}
+
+void Console::bell() {
+    ++bellCount;
+    if (terminal) {
+        terminal->present(*this);
+        terminal->ringBell();
+    }
+}
+
+// --- Cells --------------------------------------------------------------------------------
+
+std::string Console::rowText(int row) const {
+    std::string text;
+    text.reserve(screenColumns);
+    for (const Cell& c : cells[row - 1]) text += static_cast<char>(c.byte);
+    return text;
+}
+
+void Console::scrollRegionUp() {
+    for (int row = regionTop; row < regionBottom; ++row) cells[row - 1] = cells[row];
+    blankRow(regionBottom);
+    ++scrollCount;
+}
+
+void Console::blankRow(int row) {
+    cells[row - 1].fill(
+        Cell{' ', static_cast<unsigned char>(foreground), static_cast<unsigned char>(background)});
+}
 
 }  // namespace recpad

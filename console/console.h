@@ -5,6 +5,7 @@
 #include <array>
 #include <cstdint>
 #include <deque>
+#include <limits>
 #include <string>
 #include <string_view>
 
@@ -40,6 +41,8 @@ public:
     void clearScreen();
     void clearRegion();
     static constexpr int keepVisibility = -1;
+    // Passed as row or column to moveCursor: that coordinate stays as it is.
+    static constexpr int keepPlace = std::numeric_limits<int>::min();
     void moveCursor(int row, int column, int visibility = keepVisibility);
     int currentRow() const;
     int currentColumn() const;
@@ -75,9 +78,15 @@ public:
     bool interactive = false;
 
 private:
+    friend class LineInput;  // the line input redraws its own cells (input.cpp)
+
     std::array<std::array<Cell, screenColumns>, screenRows> cells{};
+    std::uint64_t scrollCount = 0;  // region scrolls so far: lets the line input follow its text
 
     void putByte(unsigned char byte);
+    void outputByte(unsigned char byte);
+    void startItem(std::size_t length);
+    void stepCursor(int rows, int columns);
     void scrollRegionUp();
     void blankRow(int row);
 };

@@ -1,16 +1,312 @@
-// STUB: key input and line input.
+// Key input, and the line input with its editing keys.
+#include <cstdint>
+#include <vector>
+
 #include "console/console.h"
+#include "console/keys.h"
 #include "console/program_end.h"
+#include "console/terminal.h"
 
 namespace recpad {
 
 std::string Console::pollKey() {
-    if (pendingKeys.empty()) throw ProgramEnd{ProgramEnd::Kind::inputEnded};
-    std::string k = pendingKeys.front();
+    if (pendingKeys.empty()) {
+        if (!terminal) throw ProgramEnd{ProgramEnd::Kind::inputEnded};
+        terminal->present(*this);
+        if (!terminal->readInput(*this)) throw ProgramEnd{ProgramEnd::Kind::inputEnded};
+        if (pendingKeys.empty()) return {};  // a resize: nothing typed
+    }
+    std::string key = std::move(pendingKeys.front());
     pendingKeys.pop_front();
-    return k;
+    return key;
 }
-void Console::discardPendingKeys() { pendingKeys.clear(); }
-std::string Console::readLine(std::string_view) { return {}; }
+
+void Console::discardPendingKeys() {
+    pendingKeys.clear();
+    if (terminal) terminal->discardInput(*this);
+}
+
+// The line being typed occupies consecutive cells from its start; each row it reaches is a
+// segment, whose screen row is remembered so that scrolling (which moves the segments up) does
+// not lose track of the text. A segment scrolled out of the region is gone from the screen.
+class LineInput {
+public:
+    explicit LineInput(Console& console)
+        : con(console),
+          startColumn(console.cursorColumn),
+          segmentRows{console.cursorRow},
+          seenScrolls(console.scrollCount) {}
+
+    std::string run();
+
+private:
+    static constexpr std::size_t maxLength = 255;
+    static constexpr int lostRow = 0;
+
+    Console& con;
+    std::string text;
+    std::size_t cursor = 0;  // index into text
+    bool insertMode = false;
+    int startColumn;               // 1-81: where the first byte goes (81 wraps at once)
+    std::vector<int> segmentRows;  // screen row of each segment, lostRow once scrolled away
+    std::uint64_t seenScrolls;
+
+    bool handleKey(const std::string& key);
+    void handleExtended(unsigned char code);
+    void handleByte(unsigned char byte);
+
+    bool typeByte(unsigned char byte);
+    void moveTo(std::size_t index);
+    void erase(std::size_t from, std::size_t count);
+    void tab();
+    void wordLeft();
+    void wordRight();
+    void setInsertMode(bool on);
+    [[noreturn]] void breakInput();
+
+    std::size_t segmentOf(std::size_t index) const;
+    int columnOf(std::size_t index) const;
+    void ensureSegment(std::size_t segment);
+    void followScrolls();
+    void writeCell(std::size_t index, unsigned char byte);
+    void redrawFrom(std::size_t from, std::size_t oldLength);
+    void placeCursor();
+};
+
+namespace {
+
+bool isWordByte(char c) {
+    return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9');
+}
+
+// Moving keys and Ctrl-End bring back overtype; Ins and Del do not.
+bool bringsBackOvertype(unsigned char code) {
+    for (unsigned char c : {scan::left, scan::right, scan::home, scan::end, scan::ctrlLeft,
+                            scan::ctrlRight, scan::ctrlEnd})
+        if (c == code) return true;
+    return false;
+}
+
+namespace control {
+constexpr unsigned char breakKey = 3, backspace = 8, tab = 9, enter = 13, escape = 27;
+}
+
+// The cursor's visibility and shape go back to what they were however the input ends.
+struct CursorLook {
+    explicit CursorLook(Console& c) : console(c), visible(c.cursorVisible) {}
+    ~CursorLook() {
+        console.cursorVisible = visible;
+        console.cursorShape = CursorShape::normal;
+    }
+    CursorLook(const CursorLook&) = delete;
+    CursorLook& operator=(const CursorLook&) = delete;
+    Console& console;
+    bool visible;
+};
+
+}  // namespace
+
+std::string Console::readLine(std::string_view prompt) {
+    printText(prompt);
+    CursorLook look(*this);
+    cursorVisible = true;
+    return LineInput(*this).run();
+}
+
+std::string LineInput::run() {
+    for (;;) {
+        std::string key = con.pollKey();
+        if (!key.empty() && handleKey(key)) break;
+    }
+    con.newLine();
+    return text;
+}
+
+// True when the key ends the input.
+bool LineInput::handleKey(const std::string& key) {
+    if (key.size() == 2 && key[0] == '\0') {
+        handleExtended(static_cast<unsigned char>(key[1]));
+    } else if (key.size() == 1) {
+        auto byte = static_cast<unsigned char>(key[0]);
+        if (byte == control::enter) return true;
+        handleByte(byte);
+    }
+    return false;
+}
+
+// Extended keys without a function here are dropped without a sound.
+void LineInput::handleExtended(unsigned char code) {
+    if (bringsBackOvertype(code)) setInsertMode(false);
+    switch (code) {
+        case scan::ins: setInsertMode(!insertMode); break;
+        case scan::del: erase(cursor, 1); break;
+        case scan::left: moveTo(cursor > 0 ? cursor - 1 : 0); break;
+        case scan::right:
+            if (cursor < text.size()) moveTo(cursor + 1);
+            else typeByte(' ');
+            break;
+        case scan::home: moveTo(0); break;
+        case scan::end: moveTo(text.size()); break;
+        case scan::ctrlLeft: wordLeft(); break;
+        case scan::ctrlRight: wordRight(); break;
+        case scan::ctrlEnd: erase(cursor, text.size() - cursor); break;
+        default: break;
+    }
+}
+
+void LineInput::handleByte(unsigned char byte) {
+    switch (byte) {
+        case control::breakKey: breakInput();
+        case control::backspace:
+            if (cursor > 0) {
+                --cursor;
+                erase(cursor, 1);
+            }
+            break;
+        case control::tab: tab(); break;
+        case control::escape:
+            setInsertMode(false);
+            cursor = 0;
+            erase(0, text.size());
+            break;
+        default:
+            if (byte < 32) con.bell();
+            else typeByte(byte);
+    }
+}
+
+// --- Editing ------------------------------------------------------------------------------
+
+// False, with the bell, when the line is full.
+bool LineInput::typeByte(unsigned char byte) {
+    std::size_t oldLength = text.size();
+    char c = static_cast<char>(byte);
+    if (!insertMode && cursor < text.size()) {
+        text[cursor] = c;
+    } else if (text.size() < maxLength) {
+        text.insert(cursor, 1, c);
+    } else {
+        con.bell();
+        return false;
+    }
+    ++cursor;
+    redrawFrom(cursor - 1, oldLength);
+    return true;
+}
+
+void LineInput::moveTo(std::size_t index) {
+    cursor = index;
+    placeCursor();
+}
+
+void LineInput::erase(std::size_t from, std::size_t count) {
+    std::size_t oldLength = text.size();
+    if (from >= oldLength) return;
+    text.erase(from, count);
+    redrawFrom(from, oldLength);
+}
+
+// Blanks up to the next position of the line that is a multiple of 8.
+void LineInput::tab() {
+    std::size_t stop = (cursor / 8 + 1) * 8;
+    while (cursor < stop && typeByte(' ')) {
+    }
+}
+
+void LineInput::wordLeft() {
+    std::size_t i = cursor;
+    while (i > 0 && !isWordByte(text[i - 1])) --i;
+    while (i > 0 && isWordByte(text[i - 1])) --i;
+    moveTo(i);
+}
+
+void LineInput::wordRight() {
+    std::size_t i = cursor;
+    while (i < text.size() && isWordByte(text[i])) ++i;
+    while (i < text.size() && !isWordByte(text[i])) ++i;
+    moveTo(i);
+}
+
+void LineInput::setInsertMode(bool on) {
+    insertMode = on;
+    con.cursorShape = on ? CursorShape::insert : CursorShape::normal;
+}
+
+// "*Break*" goes behind the end of the typed text, wherever the cursor stands in it.
+void LineInput::breakInput() {
+    con.discardPendingKeys();
+    moveTo(text.size());
+    for (char c : std::string_view("*Break*")) con.putByte(static_cast<unsigned char>(c));
+    if (con.terminal) con.terminal->present(con);
+    throw ProgramEnd{ProgramEnd::Kind::breakKey};
+}
+
+// --- Echo ---------------------------------------------------------------------------------
+
+std::size_t LineInput::segmentOf(std::size_t index) const {
+    return (std::size_t(startColumn - 1) + index) / screenColumns;
+}
+
+int LineInput::columnOf(std::size_t index) const {
+    return int((std::size_t(startColumn - 1) + index) % screenColumns) + 1;
+}
+
+// A new segment begins by the console's own new line, which may scroll the region.
+void LineInput::ensureSegment(std::size_t segment) {
+    while (segmentRows.size() <= segment) {
+        con.cursorRow = segmentRows.back();
+        con.newLine();
+        followScrolls();
+        segmentRows.push_back(con.cursorRow);
+    }
+}
+
+void LineInput::followScrolls() {
+    for (; seenScrolls != con.scrollCount; ++seenScrolls) {
+        for (int& row : segmentRows) {
+            if (row < con.regionTop || row > con.regionBottom) continue;
+            row = row == con.regionTop ? lostRow : row - 1;
+        }
+    }
+}
+
+void LineInput::writeCell(std::size_t index, unsigned char byte) {
+    int row = segmentRows[segmentOf(index)];
+    if (row == lostRow) return;
+    con.cursorRow = row;
+    con.cursorColumn = columnOf(index);
+    con.putByte(byte);
+}
+
+// Rewrites the text from `from` on and blanks the cells a longer text used to occupy.
+void LineInput::redrawFrom(std::size_t from, std::size_t oldLength) {
+    for (std::size_t i = from; i < text.size(); ++i) {
+        ensureSegment(segmentOf(i));
+        writeCell(i, static_cast<unsigned char>(text[i]));
+    }
+    for (std::size_t i = std::max(from, text.size()); i < oldLength; ++i) writeCell(i, ' ');
+    placeCursor();
+}
+
+// At the end of the text the cursor stands behind its last byte, past the end of the row when
+// that byte is in column 80, as the output rules leave it. On a segment that has scrolled away
+// it stands on the first cell of the line still shown.
+void LineInput::placeCursor() {
+    std::size_t segment = 0;
+    int column = startColumn;
+    if (cursor < text.size()) {
+        segment = segmentOf(cursor);
+        column = columnOf(cursor);
+    } else if (cursor > 0) {
+        segment = segmentOf(cursor - 1);
+        column = columnOf(cursor - 1) + 1;
+    }
+    if (segmentRows[segment] == lostRow) {
+        while (segmentRows[segment] == lostRow) ++segment;
+        column = 1;
+    }
+    con.cursorRow = segmentRows[segment];
+    con.cursorColumn = column;
+}
 
 }  // namespace recpad
