@@ -1,12 +1,193 @@
-// STUB
+// The editor start and the command loop. The tables here are the one place that says which key
+// does what: control keys are first mapped onto the keys they stand for, then the key goes to
+// the first binding that matches.
 #include "editor/command_loop.h"
+
+#include <string>
+
+#include "editor/block_commands.h"
+#include "editor/horizontal.h"
+#include "editor/line_edit.h"
+#include "editor/page_buffer.h"
+#include "editor/status_area.h"
+#include "editor/vertical.h"
+#include "editor/window.h"
 
 namespace recpad {
 
-void startEditor(Editor&) {}
-void commandLoop(Editor&) {}
-void mapControlKey(Editor&) {}
-void dispatchKey(Editor&) {}
-void returnToLengthPrompt(Editor&) {}
+namespace {
+
+using Handler = void (*)(Editor&);
+using KeyOf = std::string ExtendedKeys::*;
+
+constexpr unsigned char ctrlB = 2, tabByte = 9;
+
+// A control key and what it becomes: an extended key, or (with no member) a one-byte key.
+struct ControlMapping {
+    unsigned char code;
+    KeyOf becomes;
+    unsigned char byte;
+};
+
+constexpr ControlMapping controlMappings[] = {
+    {3, &ExtendedKeys::pgDn, 0},      // Ctrl-C
+    {18, &ExtendedKeys::pgUp, 0},     // Ctrl-R
+    {19, &ExtendedKeys::left, 0},     // Ctrl-S
+    {4, &ExtendedKeys::right, 0},     // Ctrl-D
+    {1, &ExtendedKeys::shiftTab, 0},  // Ctrl-A
+    {6, nullptr, tabByte},            // Ctrl-F
+    {5, &ExtendedKeys::up, 0},        // Ctrl-E
+    {24, &ExtendedKeys::down, 0},     // Ctrl-X
+    {7, &ExtendedKeys::del, 0},       // Ctrl-G
+    {22, &ExtendedKeys::ins, 0},      // Ctrl-V
+};
+
+struct ExtendedBinding {
+    KeyOf key;
+    Handler handler;
+    const char* does;
+};
+
+constexpr ExtendedBinding extendedBindings[] = {
+    {&ExtendedKeys::home, moveHome, "to record column 1"},
+    {&ExtendedKeys::end, moveEnd, "to the end of the record"},
+    {&ExtendedKeys::left, moveLeft, "one column left"},
+    {&ExtendedKeys::right, moveRight, "one column right"},
+    {&ExtendedKeys::down, lineDown, "one record down"},
+    {&ExtendedKeys::up, lineUp, "one record up"},
+    {&ExtendedKeys::pgUp, pageUp, "previous page"},
+    {&ExtendedKeys::pgDn, pageDown, "next page"},
+    {&ExtendedKeys::ctrlPgDn, lastPage, "last page"},
+    {&ExtendedKeys::ctrlPgUp, firstPage, "first page"},
+    {&ExtendedKeys::ins, toggleInsertMode, "toggle insert and overtype"},
+    {&ExtendedKeys::del, deleteAtCursor, "delete the character under the cursor"},
+    {&ExtendedKeys::shiftTab, moveToPreviousTab, "previous tab stop"},
+};
+
+struct ControlBinding {
+    unsigned char code;
+    Handler handler;
+    const char* does;
+};
+
+constexpr ControlBinding controlBindings[] = {
+    {10, jumpToRecord, "jump to a record by number"},                 // Ctrl-J
+    {16, armLiteralNext, "take the next control key as a character"},  // Ctrl-P
+    {27, showCharacterCode, "show the code of the character under the cursor"},  // Esc
+    {25, markRecordDeleted, "mark the record deleted"},                          // Ctrl-Y
+    {11, blockCommand, "reads a second key: Q, D or T"},                         // Ctrl-K
+    {8, deleteBeforeCursor, "delete the character left of the cursor"},          // Backspace
+    {9, moveToNextTab, "next tab stop"},                                         // Tab
+};
+
+unsigned char firstByte(const std::string& key) {
+    return key.empty() ? 0 : static_cast<unsigned char>(key[0]);
+}
+
+bool isByte(const std::string& key, unsigned char code) {
+    return key.size() == 1 && firstByte(key) == code;
+}
+
+std::string waitForKey(Console& console) {
+    std::string key;
+    while (key.empty()) key = console.pollKey();
+    return key;
+}
+
+// Key texts are compared as unsigned bytes: every key from the blank up, 128-255 included, is
+// typed; a control byte or an extended key (first byte 0) only after Ctrl-P.
+void dispatchOneByteStage(Editor& ed) {
+    EditorState& st = ed.state;
+    if (firstByte(st.lastKey) >= ' ') {
+        typeCharacter(ed);
+        return;
+    }
+    if (st.literalNext == 1) {
+        st.literalNext = 0;
+        typeCharacter(ed);
+        return;
+    }
+    for (const ControlBinding& b : controlBindings) {
+        if (isByte(st.lastKey, b.code)) {
+            b.handler(ed);
+            return;
+        }
+    }
+    // Anything else (Enter, Ctrl-L, a function key) is ignored.
+}
+
+void runTurn(Editor& ed) {
+    EditorState& st = ed.state;
+    Console& console = ed.console;
+    st.cursorColumn = console.currentColumn();
+    st.cursorRow = console.currentRow();
+    st.recordColumn = st.leftColumn + st.cursorColumn - 1;
+    // Beyond the record (a character typed into its last column, End on a longer row): the
+    // cursor moves on without waiting for a key.
+    if (st.recordColumn > st.recordLength) {
+        st.lastKey = ed.keys.right;
+        dispatchKey(ed);
+        return;
+    }
+    showPosition(ed);
+    console.moveCursor(st.cursorRow, st.cursorColumn, 1);
+    st.lastKey = waitForKey(console);
+    if (firstByte(st.lastKey) < ' ') mapControlKey(ed);
+    if (ed.leavingLoop) return;
+    dispatchKey(ed);
+}
+
+}  // namespace
+
+void startEditor(Editor& ed) {
+    Console& console = ed.console;
+    ed.state.topRecord = 1;
+    ed.state.leftColumn = 1;
+    console.resetScrollRegion();
+    console.clearScreen();
+    drawStatusArea(ed);
+    loadPage(ed);
+    redrawWindow(ed);
+    console.moveCursor(1, 1);
+    commandLoop(ed);
+    ed.leavingLoop = false;
+}
+
+void commandLoop(Editor& ed) {
+    while (!ed.leavingLoop) runTurn(ed);
+}
+
+// Each test sees the key as the tests before it left it; no result is a key tested later.
+void mapControlKey(Editor& ed) {
+    std::string& key = ed.state.lastKey;
+    for (const ControlMapping& m : controlMappings) {
+        if (!isByte(key, m.code)) continue;
+        key = m.becomes != nullptr ? ed.keys.*m.becomes : std::string(1, char(m.byte));
+    }
+    if (isByte(key, ctrlB)) returnToLengthPrompt(ed);
+}
+
+void dispatchKey(Editor& ed) {
+    const std::string& key = ed.state.lastKey;
+    if (key.size() == 2) {
+        for (const ExtendedBinding& b : extendedBindings) {
+            if (key == ed.keys.*b.key) {
+                b.handler(ed);
+                return;
+            }
+        }
+    }
+    dispatchOneByteStage(ed);
+}
+
+// The page is dropped unwritten: edits not yet written by a move are discarded, as the user
+// asked, and the next editor start reads the page from the file again.
+void returnToLengthPrompt(Editor& ed) {
+    ed.console.clearScreen();
+    ed.state.recordLength = int32_t(ed.dataFile.fileLength());
+    ed.state.recordLengthText.clear();
+    ed.dataFile.close();
+    ed.leavingLoop = true;
+}
 
 }  // namespace recpad

@@ -1,15 +1,102 @@
-// STUB
+// The twenty rows between the data file and the window. Rows reach the file only here, each
+// fitted to the record length, and only the records the window shows are ever read, so moving
+// about a file of any size stays cheap.
 #include "editor/page_buffer.h"
+
+#include <algorithm>
+#include <string>
 
 namespace recpad {
 
-std::string fitToRecord(const std::string& t, int32_t) { return t; }
-std::string pastEndText(int32_t) { return {}; }
-void loadPage(Editor&) {}
-void flushPage(Editor&, bool) {}
-void shiftPageForward(Editor&) {}
-void shiftPageBack(Editor&) {}
-int checkLineLengths(Editor&) { return 0; }
-void reportWrongLength(Editor&, int) {}
+namespace {
+
+constexpr int messageRow = 22;
+constexpr int messageColumn = 50;
+constexpr int messageWidth = 29;  // columns 50-78
+
+// 64-bit: near the last record of a huge file topRecord + 19 passes the 32-bit range.
+int64_t recordOfRow(const Editor& ed, int row) {
+    return int64_t{ed.state.topRecord} + row - 1;
+}
+
+// A past-end row never shows what the file holds there: a partial record stays hidden.
+void fillRow(Editor& ed, int row) {
+    int64_t n = recordOfRow(ed, row);
+    if (n <= ed.state.recordCount) {
+        ed.dataFile.readRecord(int32_t(n));
+        ed.page.row(row) = ed.dataFile.buffer();
+    } else {
+        ed.page.row(row) = pastEndText(ed.state.recordLength);
+    }
+    ed.page.flag(row) = false;
+}
+
+void writeRow(Editor& ed, int row) {
+    ed.dataFile.fillBuffer(fitToRecord(ed.page.row(row), ed.state.recordLength));
+    ed.dataFile.writeRecord(int32_t(recordOfRow(ed, row)));
+}
+
+}  // namespace
+
+std::string fitToRecord(const std::string& text, int32_t recordLength) {
+    std::string fitted = text.substr(0, std::size_t(recordLength));
+    fitted.resize(std::size_t(recordLength), ' ');
+    return fitted;
+}
+
+std::string pastEndText(int32_t recordLength) {
+    return fitToRecord("PAST EOF", recordLength);
+}
+
+void loadPage(Editor& ed) {
+    for (int row = 1; row <= windowRows; ++row) fillRow(ed, row);
+}
+
+// A flagged past-end row is written too: that is how a file with no whole record gets its first.
+void flushPage(Editor& ed, bool clearFlags) {
+    for (int row = 1; row <= windowRows; ++row) {
+        if (ed.page.flag(row)) writeRow(ed, row);
+        if (clearFlags) ed.page.flag(row) = false;
+    }
+}
+
+void shiftPageForward(Editor& ed) {
+    PageBuffer& page = ed.page;
+    if (page.flag(1)) writeRow(ed, 1);
+    ++ed.state.topRecord;
+    std::rotate(page.rows.begin(), page.rows.begin() + 1, page.rows.end());
+    std::rotate(page.modified.begin(), page.modified.begin() + 1, page.modified.end());
+    fillRow(ed, windowRows);
+}
+
+void shiftPageBack(Editor& ed) {
+    PageBuffer& page = ed.page;
+    // A past-end row 20 has no record to go to while the rows before it are not in the file.
+    if (page.flag(windowRows) && recordOfRow(ed, windowRows) <= ed.state.recordCount)
+        writeRow(ed, windowRows);
+    std::rotate(page.rows.rbegin(), page.rows.rbegin() + 1, page.rows.rend());
+    std::rotate(page.modified.rbegin(), page.modified.rbegin() + 1, page.modified.rend());
+    --ed.state.topRecord;
+    fillRow(ed, 1);
+}
+
+int checkLineLengths(Editor& ed) {
+    ed.console.moveCursor(messageRow, messageColumn);
+    ed.console.printText(std::string(messageWidth, ' '));
+    int wrong = 0;
+    for (int row = 1; row <= windowRows && wrong == 0; ++row)
+        if (ed.page.row(row).size() != std::size_t(ed.state.recordLength)) wrong = row;
+    ed.console.moveCursor(ed.state.cursorRow, ed.state.cursorColumn);
+    return wrong;
+}
+
+void reportWrongLength(Editor& ed, int row) {
+    Console& console = ed.console;
+    console.bell();
+    console.moveCursor(messageRow, messageColumn);
+    console.printText("LENGTH=");
+    console.printNumber(int32_t(ed.page.row(row).size()));
+    console.moveCursor(row, ed.state.cursorColumn);
+}
 
 }  // namespace recpad

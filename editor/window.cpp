@@ -1,13 +1,77 @@
-// STUB
+// Screen rows 1-20: every page row seen through an 80-column opening from leftColumn. The bytes
+// the console acts on are shown as display codes, so each record byte takes exactly one cell.
 #include "editor/window.h"
+
+#include <algorithm>
+#include <string>
 
 namespace recpad {
 
-std::string visibleSlice(Editor&, int) { return std::string(80, 0x20); }
-void printSubstituted(Editor&, std::string_view) {}
-void repaintRow(Editor&, int) {}
-void redrawWindow(Editor&) {}
-void scrollWindowRight(Editor&) {}
-void scrollWindowLeft(Editor&) {}
+namespace {
+
+struct Substitution {
+    char recordByte;
+    char shownAs;
+};
+
+// No shown code is itself replaced, so one pass per pair replaces every occurrence once.
+constexpr Substitution substitutions[] = {
+    {13, 27},         {10, 25},         {11, char(139)}, {12, 23},
+    {28, char(156)},  {29, char(157)},  {30, char(158)}, {31, char(159)},
+    {9, char(137)},   {7, char(135)},
+};
+
+}  // namespace
+
+std::string visibleSlice(Editor& ed, int row) {
+    const std::string& text = ed.page.row(row);
+    std::size_t start = std::size_t(ed.state.leftColumn - 1);
+    std::string slice = start < text.size() ? text.substr(start, screenColumns) : std::string();
+    slice.resize(screenColumns, ' ');
+    return slice;
+}
+
+void printSubstituted(Editor& ed, std::string_view text) {
+    std::string shown(text);
+    for (const Substitution& s : substitutions)
+        std::replace(shown.begin(), shown.end(), s.recordByte, s.shownAs);
+    ed.console.printText(shown);
+}
+
+// The slice is always 80 bytes, so nothing of an earlier, longer or shifted text survives.
+void repaintRow(Editor& ed, int row) {
+    std::string slice = visibleSlice(ed, row);
+    ed.console.moveCursor(row, 1);
+    printSubstituted(ed, slice);
+}
+
+// Repainted, never scrolled by the console. Each row's print ends in column 80, which leaves
+// the cursor past the end without wrapping, so even row 20 does not scroll the region.
+void redrawWindow(Editor& ed) {
+    Console& console = ed.console;
+    console.setScrollRegion(1, windowRows);
+    console.clearRegion();
+    for (int row = 1; row <= windowRows; ++row) {
+        console.moveCursor(row, 1);
+        printSubstituted(ed, visibleSlice(ed, row));
+    }
+    console.resetScrollRegion();
+}
+
+void scrollWindowRight(Editor& ed) {
+    EditorState& st = ed.state;
+    st.leftColumn += 40;
+    st.cursorColumn -= 40;
+    redrawWindow(ed);
+    ed.console.moveCursor(st.cursorRow, st.cursorColumn);
+}
+
+void scrollWindowLeft(Editor& ed) {
+    EditorState& st = ed.state;
+    st.leftColumn -= 40;
+    st.cursorColumn += 40;
+    redrawWindow(ed);
+    ed.console.moveCursor(st.cursorRow, st.cursorColumn);
+}
 
 }  // namespace recpad
