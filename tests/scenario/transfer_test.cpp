@@ -1,0 +1,385 @@
+// Ctrl-K T: copying the data file to a target without the records marked deleted.
+#include <signal.h>
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <array>
+#include <cstdio>
+#include <filesystem>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+#include "console/record_file.h"
+#include "editor/startup.h"
+#include "scenario.h"
+
+namespace recpad::test {
+namespace {
+
+namespace fs = std::filesystem;
+
+const std::string deleted10(10, char(250));
+
+std::string record(const std::string& data, int n, int length) {
+    return data.substr(std::size_t((n - 1) * length), std::size_t(length));
+}
+
+Scenario& transferTo(Scenario& s, std::string_view target) {
+    return s.press(key::ctrl('K')).type("T").line(target);
+}
+
+std::string trimmed(std::string text) {
+    text.erase(text.find_last_not_of(' ') + 1);
+    return text;
+}
+
+TEST(Transfer, ReportCountsRecordsInputAndTransferred) {
+    const std::string plain = makeRecords(25, 10);
+    const std::string someDeleted = record(plain, 1, 10) + deleted10 + std::string(9, char(250)) +
+                                    "x" + "x" + std::string(9, char(250)) + deleted10;
+    const struct {
+        const char* name;
+        std::string data;
+        bool partial;  // the data file ends in a partial record, accepted with C
+        std::string target;
+        const char* counts;
+    } cases[] = {
+        {"no record deleted, partial record left out", plain + "tail", true, plain,
+         " 25 records input.  25 records transferred."},
+        {"every record deleted", deleted10 + deleted10 + deleted10, false, "",
+         " 3 records input.  0 records transferred."},
+        {"records only partly 250 are copied", someDeleted, false,
+         record(someDeleted, 1, 10) + record(someDeleted, 3, 10) + record(someDeleted, 4, 10),
+         " 5 records input.  3 records transferred."},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        Scenario s;
+        s.writeFile("DATA.DAT", c.data);
+        s.open("DATA.DAT", "10");
+        if (c.partial) s.type("C");
+        transferTo(s, "OUT.DAT");  // input ends at "Press any key"
+        s.run();
+        ASSERT_TRUE(s.exists("OUT.DAT"));
+        EXPECT_EQ(s.readFile("OUT.DAT"), c.target);
+        EXPECT_EQ(s.readFile("DATA.DAT"), c.data);
+        EXPECT_EQ(s.rowTrimmed(22), "From DATA.DAT to OUT.DAT") << s.screen();
+        EXPECT_EQ(s.rowTrimmed(23), c.counts);
+        EXPECT_EQ(s.rowTrimmed(24), "Press any key to continue:");
+        EXPECT_EQ(s.console.cursorRow, 24);
+        EXPECT_EQ(s.console.cursorColumn, 28);
+        EXPECT_EQ(s.console.bellCount, 0) << "a new target asks nothing";
+    }
+}
+
+TEST(Transfer, EditingGoesOnWhereItWasWithTheStatusAreaRedrawn) {
+    const std::string data = makeRecords(25, 10);
+    Scenario s;
+    s.writeFile("DATA.DAT", data);
+    s.open("DATA.DAT", "10").press(key::down, 2).press(key::right, 3).press(key::ins);
+    transferTo(s, "OUT.DAT").type("x");  // the key that ends the report is not typed
+    s.run();
+    EXPECT_EQ(s.readFile("OUT.DAT"), data);
+    EXPECT_EQ(s.console.cursorRow, 3);
+    EXPECT_EQ(s.console.cursorColumn, 4);
+    EXPECT_EQ(s.console.regionTop, 1);
+    EXPECT_EQ(s.console.regionBottom, 25);
+    EXPECT_EQ(s.editor->page.row(3), record(data, 3, 10));
+    EXPECT_FALSE(s.editor->page.flag(3));
+    for (int r = 1; r <= 20; ++r) EXPECT_EQ(s.rowTrimmed(r), record(data, r, 10)) << s.screen();
+    EXPECT_EQ(s.row(21), std::string(80, char(205)));
+    EXPECT_EQ(s.rowTrimmed(22), "File: DATA.DAT");
+    EXPECT_EQ(s.row(23).substr(0, 17), "Current record #:");
+    EXPECT_EQ(s.row(23).substr(49, 13), std::string(13, ' ')) << "no mode indicator";
+    EXPECT_EQ(s.row(24).substr(0, 22), "Total records in file:");
+    EXPECT_NE(s.row(25).find("^KT=Transfer"), std::string::npos);
+}
+
+TEST(Transfer, TheEditedPageReachesDataAndTargetAndStaysFlagged) {
+    std::string data = makeRecords(5, 10);
+    Scenario s;
+    s.writeFile("DATA.DAT", data);
+    s.open("DATA.DAT", "10").type("X");
+    transferTo(s, "OUT.DAT").type("x");
+    s.run();
+    data[0] = 'X';
+    EXPECT_EQ(s.readFile("DATA.DAT"), data);
+    EXPECT_EQ(s.readFile("OUT.DAT"), data);
+    EXPECT_TRUE(s.editor->page.flag(1));
+}
+
+TEST(Transfer, EmptyNameReturnsToEditingAndTouchesNoFile) {
+    const std::string data = makeRecords(5, 10);
+    Scenario s;
+    s.writeFile("DATA.DAT", data);
+    s.open("DATA.DAT", "10").press(key::down, 2).press(key::right, 3);
+    transferTo(s, "");
+    s.run();
+    EXPECT_EQ(s.console.cursorRow, 3);
+    EXPECT_EQ(s.console.cursorColumn, 4);
+    EXPECT_EQ(s.console.regionTop, 1);
+    EXPECT_EQ(s.console.regionBottom, 25);
+    EXPECT_EQ(s.rowTrimmed(22), "File: DATA.DAT") << s.screen();
+    EXPECT_EQ(s.row(24).substr(0, 22), "Total records in file:");
+    EXPECT_NE(s.row(25).find("^KT=Transfer"), std::string::npos);
+    int files = 0;
+    for (const auto& entry : fs::directory_iterator(s.path(""))) {
+        EXPECT_EQ(entry.path().filename(), "DATA.DAT");
+        ++files;
+    }
+    EXPECT_EQ(files, 1);
+    EXPECT_EQ(s.readFile("DATA.DAT"), data);
+}
+
+TEST(Transfer, BreakAtTheNamePromptEndsWithThePageWritten) {
+    std::string data = makeRecords(5, 10);
+    Scenario s;
+    s.writeFile("DATA.DAT", data);
+    s.open("DATA.DAT", "10").type("X").press(key::ctrl('K')).type("T").press(key::ctrl('C'));
+    EXPECT_EQ(s.run().kind, ProgramEnd::Kind::breakKey);
+    data[0] = 'X';
+    EXPECT_EQ(s.readFile("DATA.DAT"), data);
+}
+
+TEST(Transfer, AnExistingTargetIsOverwrittenOnlyAfterYes) {
+    const std::string data = makeRecords(5, 10);
+    const std::string old = "old contents of the target";
+    const struct {
+        const char* name;
+        std::vector<std::string> answer;
+        std::string target;
+        const char* stored;
+    } cases[] = {
+        {"N keeps it", {"N"}, old, "N"},
+        {"n keeps it", {"n"}, old, "N"},
+        {"Y overwrites it", {"Y"}, data, "Y"},
+        {"y overwrites it", {"y"}, data, "Y"},
+        {"other keys are dropped", {"x", key::f1, key::enter, key::ctrl('Y'), "n"}, old, "N"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        Scenario s;
+        s.writeFile("DATA.DAT", data);
+        s.writeFile("OUT.DAT", old);
+        s.open("DATA.DAT", "10").press(key::right, 2);
+        transferTo(s, "OUT.DAT");
+        for (const auto& k : c.answer) s.press(k);
+        if (c.target == data) s.type("z");  // the report's key
+        s.run();
+        EXPECT_EQ(s.readFile("OUT.DAT"), c.target);
+        EXPECT_EQ(s.state().recordLengthText, c.stored);
+        EXPECT_EQ(s.console.bellCount, 1);
+        EXPECT_EQ(s.console.cursorRow, 1);
+        EXPECT_EQ(s.console.cursorColumn, 3);
+        EXPECT_EQ(s.rowTrimmed(22), "File: DATA.DAT") << s.screen();
+        EXPECT_EQ(s.editor->page.row(1), record(data, 1, 10)) << "no answer key is typed";
+    }
+}
+
+TEST(Transfer, TheQuestionNamesTheTarget) {
+    Scenario s;
+    s.writeFile("DATA.DAT", makeRecords(5, 10));
+    s.writeFile("OUT.DAT", "x");
+    s.open("DATA.DAT", "10");
+    transferTo(s, "OUT.DAT");
+    s.run();
+    EXPECT_EQ(s.rowTrimmed(22), "Transfer to file name: OUT.DAT") << s.screen();
+    EXPECT_EQ(s.rowTrimmed(23), "Warning! OUT.DAT exists!");
+    EXPECT_EQ(s.rowTrimmed(24), "Overwrite it? (Y/N):");
+    EXPECT_EQ(s.console.bellCount, 1);
+}
+
+TEST(Transfer, AnExistingEmptyTargetIsFilledWithoutAQuestion) {
+    const std::string data = makeRecords(5, 10);
+    Scenario s;
+    s.writeFile("DATA.DAT", data);
+    s.writeFile("OUT.DAT", "");
+    s.open("DATA.DAT", "10");
+    transferTo(s, "OUT.DAT");
+    s.run();
+    EXPECT_EQ(s.readFile("OUT.DAT"), data);
+    EXPECT_EQ(s.console.bellCount, 0);
+    EXPECT_EQ(s.rowTrimmed(24), "Press any key to continue:") << s.screen();
+}
+
+TEST(Transfer, ASecondTransferOverwritesTheFirstTargetAfterTheQuestion) {
+    const std::string data = makeRecords(5, 10);
+    Scenario s;
+    s.writeFile("DATA.DAT", data);
+    s.open("DATA.DAT", "10");
+    transferTo(s, "OUT.DAT").type("x");
+    s.press(key::ctrl('Y'));
+    transferTo(s, "OUT.DAT").type("y").type("x");
+    s.run();
+    EXPECT_EQ(s.console.bellCount, 1);
+    EXPECT_EQ(s.readFile("OUT.DAT"), data.substr(10));
+    EXPECT_EQ(s.readFile("DATA.DAT"), deleted10 + data.substr(10));
+    EXPECT_EQ(s.state().transferredCount, 4);
+}
+
+TEST(Transfer, TheDataFileUnderAnotherNameIsNeverEmptied) {
+    std::string data = makeRecords(5, 10);
+    const struct {
+        const char* name;
+        std::string target;  // how the data file is named at the prompt
+    } cases[] = {{"a relative path", "./DATA.DAT"},
+                 {"a symbolic link", "LINK.DAT"},
+                 {"a hard link", "HARD.DAT"},
+                 {"the absolute path", ""}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        Scenario s;
+        s.writeFile("DATA.DAT", data);
+        fs::create_symlink("DATA.DAT", s.path("LINK.DAT"));
+        fs::create_hard_link(s.path("DATA.DAT"), s.path("HARD.DAT"));
+        s.open("DATA.DAT", "10").type("X");
+        transferTo(s, c.target.empty() ? s.path("DATA.DAT") : c.target).type("Y");
+        ProgramEnd end = s.run();
+        EXPECT_EQ(end.kind, ProgramEnd::Kind::error);
+        EXPECT_EQ(end.errorNumber, 55);
+        std::string expected = data;
+        expected[0] = 'X';  // the page was written before the prompt
+        EXPECT_EQ(s.readFile("DATA.DAT"), expected);
+    }
+}
+
+TEST(Transfer, NoToTheDataFileUnderAnotherNameLeavesItAsItWas) {
+    const std::string data = makeRecords(5, 10);
+    Scenario s;
+    s.writeFile("DATA.DAT", data);
+    s.open("DATA.DAT", "10");
+    transferTo(s, "./DATA.DAT").type("N");
+    EXPECT_EQ(s.run().kind, ProgramEnd::Kind::inputEnded);
+    EXPECT_EQ(s.readFile("DATA.DAT"), data);
+    EXPECT_EQ(s.rowTrimmed(22), "File: DATA.DAT") << s.screen();
+}
+
+// Runs the scenario in a child process whose files may not grow beyond `limit` bytes, and
+// brings back how it ended and the screen as it stood at that moment.
+struct LimitedRun {
+    int kind = -1;
+    int errorNumber = 0;
+    std::array<std::string, 25> rows;
+    int status = -1;
+};
+
+LimitedRun runWithFileSizeLimit(Scenario& s, rlim_t limit) {
+    int fds[2];
+    if (pipe(fds) != 0) throw std::runtime_error("pipe failed");
+    pid_t pid = fork();
+    if (pid == 0) {
+        close(fds[0]);
+        signal(SIGXFSZ, SIG_IGN);
+        rlimit r{};
+        getrlimit(RLIMIT_FSIZE, &r);
+        r.rlim_cur = limit;
+        setrlimit(RLIMIT_FSIZE, &r);
+        ProgramEnd end;
+        try {
+            runProgram(*s.editor);
+        } catch (const ProgramEnd& e) {
+            end = e;
+        }
+        RecordFile::closeAll();
+        std::string out =
+            std::to_string(int(end.kind)) + " " + std::to_string(end.errorNumber) + "\n";
+        for (int row = 1; row <= 25; ++row) out += s.row(row);
+        for (std::size_t done = 0; done < out.size();) {
+            ssize_t n = write(fds[1], out.data() + done, out.size() - done);
+            if (n <= 0) _exit(2);
+            done += std::size_t(n);
+        }
+        _exit(0);
+    }
+    close(fds[1]);
+    std::string in;
+    char buffer[4096];
+    for (ssize_t n; (n = read(fds[0], buffer, sizeof buffer)) > 0;)
+        in.append(buffer, std::size_t(n));
+    close(fds[0]);
+    LimitedRun result;
+    waitpid(pid, &result.status, 0);
+    std::size_t header = in.find('\n');
+    if (header == std::string::npos || in.size() != header + 1 + 25 * 80) return result;
+    std::sscanf(in.c_str(), "%d %d", &result.kind, &result.errorNumber);
+    for (int row = 0; row < 25; ++row)
+        result.rows[std::size_t(row)] = in.substr(header + 1 + std::size_t(row) * 80, 80);
+    return result;
+}
+
+std::string screenOf(const LimitedRun& run) {
+    std::string text;
+    for (const auto& row : run.rows) text += trimmed(row) + "\n";
+    return text;
+}
+
+// The progress number is overwritten as the copy goes on and the report clears it, so it is
+// read at a failing write: every record but the last is marked deleted, and the target may not
+// grow at all, so the copy fails on the last record, after the last progress number was shown.
+TEST(Transfer, ProgressShowsEveryTenthRecordAtColumn41) {
+    const struct {
+        int records;
+        const char* progress;  // columns 41-44 of row 24
+    } cases[] = {{9, "    "}, {15, " 10 "}, {25, " 20 "}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.records);
+        std::string data;
+        for (int n = 1; n < c.records; ++n) data += deleted10;
+        data += "last recd.";
+        Scenario s;
+        s.writeFile("DATA.DAT", data);
+        s.open("DATA.DAT", "10");
+        transferTo(s, "OUT.DAT");
+        LimitedRun run = runWithFileSizeLimit(s, 0);
+        ASSERT_TRUE(WIFEXITED(run.status) && WEXITSTATUS(run.status) == 0) << run.status;
+        EXPECT_EQ(run.kind, int(ProgramEnd::Kind::error));
+        EXPECT_EQ(run.errorNumber, 61);
+        EXPECT_EQ(trimmed(run.rows[22]), "From DATA.DAT to OUT.DAT") << screenOf(run);
+        std::string count = " " + std::to_string(c.records) + " records.  Transferring record #: ";
+        EXPECT_EQ(run.rows[23].substr(0, count.size()), count);
+        EXPECT_EQ(run.rows[23].substr(count.size(), 40 - count.size()),
+                  std::string(40 - count.size(), ' '));
+        EXPECT_EQ(run.rows[23].substr(40, 4), c.progress);
+        EXPECT_EQ(trimmed(run.rows[23].substr(44)), "");
+        EXPECT_EQ(s.readFile("OUT.DAT"), "");
+        EXPECT_EQ(s.readFile("DATA.DAT"), data);
+    }
+}
+
+TEST(Transfer, AfterTheQuestionTheFromLineContinuesTheQuestionsRow) {
+    const std::string data = makeRecords(5, 10);
+    Scenario s;
+    s.writeFile("DATA.DAT", data);
+    s.writeFile("OUT.DAT", "old");
+    s.open("DATA.DAT", "10");
+    transferTo(s, "OUT.DAT").type("Y");
+    LimitedRun run = runWithFileSizeLimit(s, 0);
+    ASSERT_TRUE(WIFEXITED(run.status) && WEXITSTATUS(run.status) == 0) << run.status;
+    EXPECT_EQ(run.errorNumber, 61);
+    EXPECT_EQ(trimmed(run.rows[21]), "Warning! OUT.DAT exists!") << screenOf(run);
+    EXPECT_EQ(trimmed(run.rows[22]), "Overwrite it? (Y/N): From DATA.DAT to OUT.DAT");
+    EXPECT_EQ(trimmed(run.rows[23]), " 5 records.  Transferring record #:");
+}
+
+TEST(Transfer, AFullDiskEndsWithError61AndWholeRecordsInTheTarget) {
+    const std::string data = makeRecords(100000, 10);
+    const rlim_t limit = 500005;  // room for 50000 records and half of the next
+    Scenario s;
+    s.writeFile("DATA.DAT", data);
+    s.open("DATA.DAT", "10");
+    transferTo(s, "OUT.DAT");
+    LimitedRun run = runWithFileSizeLimit(s, limit);
+    ASSERT_TRUE(WIFEXITED(run.status) && WEXITSTATUS(run.status) == 0) << run.status;
+    EXPECT_EQ(run.kind, int(ProgramEnd::Kind::error));
+    EXPECT_EQ(run.errorNumber, 61);
+    const std::string target = s.readFile("OUT.DAT");
+    EXPECT_EQ(target.size() % 10, 0u) << target.size();
+    EXPECT_LE(target.size(), 500000u);
+    EXPECT_EQ(target, data.substr(0, target.size()));
+    EXPECT_EQ(s.readFile("DATA.DAT"), data);
+}
+
+}  // namespace
+}  // namespace recpad::test
