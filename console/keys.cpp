@@ -1,11 +1,127 @@
-// STUB
+// Terminal input bytes to PC key texts. Escape sequences are matched whole against a table;
+// one that is complete but unknown is dropped whole, so it never types loose bytes.
 #include "console/keys.h"
+
+#include "console/glyphs.h"
 
 namespace recpad {
 
-DecodedKey decodeKey(std::string_view bytes, bool, unsigned char) {
-    if (bytes.empty()) return {};
-    return {DecodedKey::Status::key, std::string(1, bytes[0]), 1};
+namespace {
+
+constexpr unsigned char esc = 27, backspace = 8;
+
+struct Sequence {
+    std::string_view bytes;  // what follows the Esc
+    unsigned char scanCode;
+};
+
+// xterm's CSI and SS3 forms, the VT220 forms, rxvt's and the Linux console's.
+constexpr Sequence sequences[] = {
+    {"[A", scan::up},          {"[B", scan::down},         {"[C", scan::right},
+    {"[D", scan::left},        {"OA", scan::up},           {"OB", scan::down},
+    {"OC", scan::right},       {"OD", scan::left},         {"[H", scan::home},
+    {"[1~", scan::home},       {"[7~", scan::home},        {"OH", scan::home},
+    {"[F", scan::end},         {"[4~", scan::end},         {"[8~", scan::end},
+    {"OF", scan::end},         {"[2~", scan::ins},         {"[3~", scan::del},
+    {"[5~", scan::pgUp},       {"[6~", scan::pgDn},        {"[5;5~", scan::ctrlPgUp},
+    {"[6;5~", scan::ctrlPgDn}, {"[5^", scan::ctrlPgUp},    {"[6^", scan::ctrlPgDn},
+    {"[Z", scan::shiftTab},    {"[1;5D", scan::ctrlLeft},  {"[1;5C", scan::ctrlRight},
+    {"[1;5F", scan::ctrlEnd},  {"[8^", scan::ctrlEnd},     {"Od", scan::ctrlLeft},
+    {"Oc", scan::ctrlRight},   {"[1;5H", 119},             {"[7^", 119},
+    {"OP", scan::f1},          {"OQ", scan::f1 + 1},       {"OR", scan::f1 + 2},
+    {"OS", scan::f1 + 3},      {"[11~", scan::f1},         {"[12~", scan::f1 + 1},
+    {"[13~", scan::f1 + 2},    {"[14~", scan::f1 + 3},     {"[15~", scan::f1 + 4},
+    {"[17~", scan::f1 + 5},    {"[18~", scan::f1 + 6},     {"[19~", scan::f1 + 7},
+    {"[20~", scan::f1 + 8},    {"[21~", scan::f10},        {"[23~", scan::f11},
+    {"[24~", scan::f12},       {"[[A", scan::f1},          {"[[B", scan::f1 + 1},
+    {"[[C", scan::f1 + 2},     {"[[D", scan::f1 + 3},      {"[[E", scan::f1 + 4},
+};
+
+DecodedKey key(std::string text, std::size_t used) {
+    return {DecodedKey::Status::key, std::move(text), used};
+}
+DecodedKey dropped(std::size_t used) { return {DecodedKey::Status::dropped, {}, used}; }
+DecodedKey incomplete() { return {}; }
+
+bool inRange(unsigned char c, unsigned char low, unsigned char high) {
+    return c >= low && c <= high;
+}
+
+// The length of a control sequence from its introducer on (bytes[1] is '[' or 'O'): parameters
+// 0x30-0x3F, intermediates 0x20-0x2F, one final byte 0x40-0x7E. 0 when cut off, npos when a
+// byte breaks the grammar.
+std::size_t controlSequenceLength(std::string_view bytes) {
+    std::size_t i = 2;
+    if (bytes[1] == '[' && bytes.size() > 2 && bytes[2] == '[') ++i;  // Linux console F1-F5
+    while (i < bytes.size() && inRange(static_cast<unsigned char>(bytes[i]), 0x30, 0x3F)) ++i;
+    while (i < bytes.size() && inRange(static_cast<unsigned char>(bytes[i]), 0x20, 0x2F)) ++i;
+    if (i == bytes.size()) return 0;
+    if (!inRange(static_cast<unsigned char>(bytes[i]), 0x40, 0x7E)) return std::string_view::npos;
+    return i + 1;
+}
+
+// The length of an OSC, DCS, SOS, PM or APC string with its terminator (BEL or ESC \), or up
+// to the Esc that cancels it; 0 when neither has come yet.
+std::size_t controlStringLength(std::string_view bytes) {
+    for (std::size_t i = 2; i < bytes.size(); ++i) {
+        if (bytes[i] == '\a') return i + 1;
+        if (bytes[i] != char(esc)) continue;
+        if (i + 1 == bytes.size()) return 0;
+        return bytes[i + 1] == '\\' ? i + 2 : i;  // any other Esc cancels the string
+    }
+    return 0;
+}
+
+bool startsControlString(char c) { return c == ']' || c == 'P' || c == 'X' || c == '^' || c == '_'; }
+
+DecodedKey decodeEscape(std::string_view bytes, bool final) {
+    const DecodedKey loneEsc = key(std::string(1, char(esc)), 1);
+    if (bytes.size() == 1) return final ? loneEsc : incomplete();
+    std::size_t length = 0;
+    if (bytes[1] == '[' || bytes[1] == 'O') {
+        length = controlSequenceLength(bytes);
+        if (length == std::string_view::npos) return loneEsc;
+    } else if (startsControlString(bytes[1])) {
+        length = controlStringLength(bytes);
+    } else {
+        return loneEsc;
+    }
+    if (length == 0) return final ? loneEsc : incomplete();
+    std::string_view body = bytes.substr(1, length - 1);
+    for (const Sequence& s : sequences)
+        if (s.bytes == body) return key(extendedKey(s.scanCode), length);
+    return dropped(length);
+}
+
+// A UTF-8 character becomes the CP437 byte that shows it; one with no glyph is dropped whole.
+DecodedKey decodeUtf8(std::string_view bytes, bool final) {
+    auto lead = static_cast<unsigned char>(bytes[0]);
+    std::size_t length = lead >= 0xF0 ? 4 : lead >= 0xE0 ? 3 : 2;
+    char32_t c = lead & (0x7F >> length);
+    if (lead < 0xC2 || lead > 0xF4) return dropped(1);
+    for (std::size_t i = 1; i < length; ++i) {
+        if (i == bytes.size()) return final ? dropped(i) : incomplete();
+        auto next = static_cast<unsigned char>(bytes[i]);
+        if ((next & 0xC0) != 0x80) return dropped(i);
+        c = (c << 6) | (next & 0x3F);
+    }
+    bool overlong = (length == 3 && c < 0x800) || (length == 4 && c < 0x10000);
+    int byte = overlong ? -1 : byteForGlyph(c);
+    if (byte < 0) return dropped(length);
+    return key(std::string(1, char(byte)), length);
+}
+
+}  // namespace
+
+DecodedKey decodeKey(std::string_view bytes, bool final, unsigned char erase) {
+    if (bytes.empty()) return incomplete();
+    auto first = static_cast<unsigned char>(bytes[0]);
+    if (first == esc) return decodeEscape(bytes, final);
+    if (first >= 0x80) return decodeUtf8(bytes, final);
+    if (first == erase || first == backspace) return key(std::string(1, char(backspace)), 1);
+    // Ctrl-@ is the PC's extended key 3: a one-byte key text 0 would read as half a scan code.
+    if (first == 0) return key(extendedKey(3), 1);
+    return key(std::string(1, char(first)), 1);
 }
 
 }  // namespace recpad
