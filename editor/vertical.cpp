@@ -3,6 +3,7 @@
 // twenty records it shows. None of these moves changes leftColumn or cursorColumn.
 #include "editor/vertical.h"
 
+#include <cstdint>
 #include <string>
 
 #include "console/number.h"
@@ -47,7 +48,8 @@ void showPageAt(Editor& ed, int32_t top) {
 
 void lineDown(Editor& ed) {
     EditorState& st = ed.state;
-    if (st.topRecord + st.cursorRow > st.recordCount) {
+    // In 64 bits: the cursor may stand on record 2147483647.
+    if (int64_t{st.topRecord} + st.cursorRow > st.recordCount) {
         ed.console.bell();
         return;
     }
@@ -99,7 +101,7 @@ void pageUp(Editor& ed) {
 
 void pageDown(Editor& ed) {
     EditorState& st = ed.state;
-    if (st.topRecord + windowRows - 1 >= st.recordCount) {
+    if (int64_t{st.topRecord} + windowRows - 1 >= st.recordCount) {
         ed.console.bell();
         return;
     }
@@ -108,7 +110,7 @@ void pageDown(Editor& ed) {
     // The cursor keeps its row unless that row would be past the end: then it rises to the last
     // record, so it never stands on a row that is not in the file.
     int row = st.cursorRow;
-    while (top + row - 1 > st.recordCount) --row;
+    while (int64_t{top} + row - 1 > st.recordCount) --row;
     showPageAt(ed, top);
     placeCursor(ed, row);
 }

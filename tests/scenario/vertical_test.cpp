@@ -1,0 +1,417 @@
+// Moving between records and pages, and the jump: where the window and the cursor land, when
+// the bell rings, which rows of the wrong length refuse a move, and which records reach the file.
+#include <cstdint>
+#include <filesystem>
+#include <initializer_list>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "scenario.h"
+
+namespace recpad::test {
+namespace {
+
+using Keys = std::vector<std::string>;
+
+Keys rep(const std::string& k, int n) {
+    return Keys(std::size_t(n), k);
+}
+
+Keys seq(std::initializer_list<Keys> parts) {
+    Keys all;
+    for (const Keys& p : parts) all.insert(all.end(), p.begin(), p.end());
+    return all;
+}
+
+// Ctrl-J, the number typed key by key, Enter.
+Keys jump(std::string_view number) {
+    Keys k{key::ctrl('J')};
+    for (char c : number) k.emplace_back(1, c);
+    k.push_back(key::enter);
+    return k;
+}
+
+Keys typed(std::string_view text) {
+    Keys k;
+    for (char c : text) k.emplace_back(1, c);
+    return k;
+}
+
+std::string recordText(int n, int length) {
+    return makeRecords(n, length).substr(std::size_t(n - 1) * std::size_t(length));
+}
+
+// What screen row shows for record n: 80 columns from leftColumn, past-end text beyond count.
+std::string windowRow(int n, int count, int length, int leftColumn = 1) {
+    std::string text = n <= count ? recordText(n, length) : "PAST EOF";
+    if (n > count) text.resize(std::size_t(length), ' ');
+    text = text.size() >= std::size_t(leftColumn) ? text.substr(std::size_t(leftColumn - 1)) : "";
+    text.resize(80, ' ');
+    return text;
+}
+
+std::string withRecord(std::string file, int n, int length, const std::string& text) {
+    file.replace(std::size_t(n - 1) * std::size_t(length), std::size_t(length), text);
+    return file;
+}
+
+std::string messageField(const Scenario& s) {
+    return s.row(22).substr(49, 29);
+}
+
+std::string padded(std::string text, std::size_t width = 29) {
+    text.resize(width, ' ');
+    return text;
+}
+
+// Opens DATA.DAT with `count` records of `length` bytes, runs `keys`, and checks that the
+// program got as far as the editor and ended only because the script ran out.
+void runKeys(Scenario& s, int count, int length, const Keys& keys) {
+    s.writeFile("DATA.DAT", makeRecords(count, length));
+    s.open("DATA.DAT", std::to_string(length));
+    for (const std::string& k : keys) s.press(k);
+    ProgramEnd end = s.run();
+    ASSERT_EQ(end.kind, ProgramEnd::Kind::inputEnded) << s.screen();
+}
+
+struct MoveCase {
+    const char* name;
+    int count;
+    int length;
+    Keys keys;
+    int32_t top;
+    int32_t row;
+    int bells = 0;
+    int32_t column = 1;
+    int32_t left = 1;
+};
+
+void checkMove(const MoveCase& c) {
+    SCOPED_TRACE(c.name);
+    Scenario s;
+    runKeys(s, c.count, c.length, c.keys);
+    EXPECT_EQ(s.state().topRecord, c.top);
+    EXPECT_EQ(s.state().cursorRow, c.row);
+    EXPECT_EQ(s.state().cursorColumn, c.column);
+    EXPECT_EQ(s.state().leftColumn, c.left);
+    EXPECT_EQ(s.console.bellCount, c.bells);
+    for (int r : {1, c.row, 20})
+        EXPECT_EQ(s.row(r), windowRow(c.top + r - 1, c.count, c.length, c.left))
+            << "row " << r << "\n"
+            << s.screen();
+    // Nothing was edited, so nothing may have been written.
+    EXPECT_EQ(s.readFile("DATA.DAT"), makeRecords(c.count, c.length));
+}
+
+TEST(PageMoves, WindowAndCursorLandWhereExpected) {
+    using namespace key;
+    const std::vector<MoveCase> cases = {
+        {"last page of 100 records puts record 100 on row 20", 100, 10, {ctrlPgDn}, 81, 1},
+        {"page up from the last page", 100, 10, {ctrlPgDn, pgUp}, 61, 1},
+        {"page up from record 15 stops at record 1", 100, 10, seq({jump("15"), {pgUp}}), 1, 1},
+        {"page up on the first page rings", 100, 10, {pgUp}, 1, 1, 1},
+        {"page down keeps the cursor row", 100, 10, seq({rep(down, 6), {pgDn}}), 21, 7},
+        {"page down onto a short last page lifts the cursor to the last record", 25, 10,
+         seq({rep(down, 9), {pgDn}}), 21, 5},
+        {"page down with the last record shown rings", 25, 10, seq({rep(down, 9), {pgDn, pgDn}}),
+         21, 5, 1},
+        {"21 records: page down from row 1 lands on record 21", 21, 10, {pgDn}, 21, 1},
+        {"21 records: page down from row 12 lands on record 21", 21, 10,
+         seq({rep(down, 11), {pgDn}}), 21, 1},
+        {"21 records: page down from row 20 lands on record 21", 21, 10,
+         seq({rep(down, 19), {pgDn}}), 21, 1},
+        {"exactly 20 records: page down rings", 20, 10, seq({rep(down, 7), {pgDn}}), 1, 8, 1},
+        {"12 records: last page starts at record 1 and keeps the row", 12, 10,
+         seq({rep(down, 4), {ctrlPgDn}}), 1, 5},
+        {"first page from the last page keeps the row", 100, 10,
+         seq({{ctrlPgDn}, rep(down, 3), {ctrlPgUp}}), 1, 4},
+        {"first page on the first page", 100, 10, {ctrlPgUp}, 1, 1},
+        {"last page on the last page", 100, 10, {ctrlPgDn, ctrlPgDn}, 81, 1},
+        {"page moves keep the window origin and the screen column", 100, 100,
+         seq({{end, pgDn}, rep(down, 2), {pgDn, pgUp}}), 21, 3, 0, 60, 41},
+    };
+    for (const MoveCase& c : cases) checkMove(c);
+}
+
+TEST(LineMoves, WindowAndCursorLandWhereExpected) {
+    using namespace key;
+    const std::vector<MoveCase> cases = {
+        {"down inside the window", 25, 10, rep(down, 5), 1, 6},
+        {"down at row 20 shifts the window by one record", 25, 10, rep(down, 20), 2, 20},
+        {"down at row 20 on the last record rings and does not shift", 20, 10, rep(down, 20), 1, 20,
+         1},
+        {"down on the last record inside the window rings", 5, 10, rep(down, 5), 1, 5, 1},
+        {"down on record 100 of the last page rings", 100, 10, seq({{ctrlPgDn}, rep(down, 20)}), 81,
+         20, 1},
+        {"up on record 1 rings", 25, 10, {up}, 1, 1, 1},
+        {"up inside the window", 25, 10, seq({rep(down, 6), rep(up, 2)}), 1, 5},
+        {"up at row 1 shifts the window back", 25, 10, seq({rep(down, 20), rep(up, 20)}), 1, 1},
+        {"line moves keep the screen column", 30, 30,
+         seq({rep(right, 12), rep(down, 21), rep(up, 3)}), 3, 17, 0, 13},
+    };
+    for (const MoveCase& c : cases) checkMove(c);
+}
+
+TEST(NoWholeRecord, MovesAndJumpsRing) {
+    using namespace key;
+    Scenario s;
+    s.writeFile("PART.DAT", std::string(50, 'q'));
+    s.open("PART.DAT", "100").type("C");
+    for (const std::string& k : seq({{down, up, pgUp, pgDn}, jump("1")})) s.press(k);
+    ASSERT_EQ(s.run().kind, ProgramEnd::Kind::inputEnded) << s.screen();
+    // The partial-record warning rings once before the editor starts.
+    EXPECT_EQ(s.console.bellCount, 1 + 5);
+    EXPECT_EQ(s.state().topRecord, 1);
+    EXPECT_EQ(s.state().cursorRow, 1);
+    EXPECT_EQ(s.rowTrimmed(1), "PAST EOF");
+    EXPECT_EQ(s.readFile("PART.DAT"), std::string(50, 'q'));
+}
+
+TEST(NoWholeRecord, FirstAndLastPageWriteAnEditedRow1AsRecord1) {
+    for (const std::string& move : {key::ctrlPgUp, key::ctrlPgDn}) {
+        SCOPED_TRACE(move == key::ctrlPgUp ? "first page" : "last page");
+        Scenario s;
+        s.writeFile("PART.DAT", std::string(50, 'q'));
+        s.open("PART.DAT", "100").type("C").type("X").press(move);
+        ASSERT_EQ(s.run().kind, ProgramEnd::Kind::inputEnded) << s.screen();
+        EXPECT_EQ(s.readFile("PART.DAT"), padded("XAST EOF", 100));
+        // recordCount is unchanged, so the reloaded row 1 is past the end again.
+        EXPECT_EQ(s.rowTrimmed(1), "PAST EOF");
+        EXPECT_FALSE(s.editor->page.flag(1));
+    }
+}
+
+TEST(NoWholeRecord, FirstPageWithoutAnEditLeavesThePartialRecord) {
+    Scenario s;
+    s.writeFile("PART.DAT", std::string(50, 'q'));
+    s.open("PART.DAT", "100").type("C").press(key::ctrlPgUp).press(key::ctrlPgDn);
+    ASSERT_EQ(s.run().kind, ProgramEnd::Kind::inputEnded) << s.screen();
+    EXPECT_EQ(s.readFile("PART.DAT"), std::string(50, 'q'));
+}
+
+TEST(Writes, DownAtTheBottomEdgeWritesOnlyTheRowThatLeaves) {
+    using namespace key;
+    Scenario s;
+    // X on record 1, Y on record 3; then down past row 20 so that record 1 leaves.
+    runKeys(s, 25, 10, seq({typed("X"), rep(down, 2), typed("Y"), rep(down, 18)}));
+    EXPECT_EQ(s.state().topRecord, 2);
+    std::string file = makeRecords(25, 10);
+    EXPECT_EQ(s.readFile("DATA.DAT"), withRecord(file, 1, 10, "X" + recordText(1, 10).substr(1)));
+    EXPECT_EQ(s.rowTrimmed(2), "RY" + recordText(3, 10).substr(2));
+    EXPECT_TRUE(s.editor->page.flag(2));
+}
+
+TEST(Writes, UpAtTheTopEdgeWritesOnlyTheRowThatLeaves) {
+    using namespace key;
+    Scenario s;
+    // Z on record 21 (row 20 of the window from record 2), W on record 2; then up past row 1.
+    runKeys(s, 25, 10, seq({rep(down, 20), typed("Z"), rep(up, 19), typed("W"), {up}}));
+    EXPECT_EQ(s.state().topRecord, 1);
+    std::string file = makeRecords(25, 10);
+    EXPECT_EQ(s.readFile("DATA.DAT"), withRecord(file, 21, 10, "Z" + recordText(21, 10).substr(1)));
+    EXPECT_TRUE(s.editor->page.flag(3));
+}
+
+TEST(Writes, PageMovesWriteEveryModifiedRowAndNoOther) {
+    using namespace key;
+    const std::vector<std::pair<const char*, Keys>> moves = {
+        {"page down", {pgDn}},      {"page up", {pgUp}},
+        {"first page", {ctrlPgUp}}, {"last page", {ctrlPgDn}},
+        {"jump", jump("60")},       {"jump to a record on the same page", jump("22")},
+    };
+    for (const auto& [name, move] : moves) {
+        SCOPED_TRACE(name);
+        Scenario s;
+        // A on record 21 (row 1), B on record 25 (row 5, at column 2).
+        runKeys(s, 100, 10, seq({jump("21"), typed("A"), rep(down, 4), typed("B"), move}));
+        std::string file = makeRecords(100, 10);
+        file = withRecord(file, 21, 10, "A" + recordText(21, 10).substr(1));
+        file = withRecord(file, 25, 10, "RB" + recordText(25, 10).substr(2));
+        EXPECT_EQ(s.readFile("DATA.DAT"), file);
+        for (int r = 1; r <= 20; ++r) EXPECT_FALSE(s.editor->page.flag(r)) << "row " << r;
+    }
+}
+
+TEST(Writes, RefusedAndBelledMovesWriteNothing) {
+    using namespace key;
+    const std::vector<std::pair<const char*, Keys>> moves = {
+        {"page down with the last record shown", {pgDn}},
+        {"page up on the first page", {pgUp}},
+        {"down on the last record", rep(down, 20)},
+        {"jump to record 0", jump("0")},
+    };
+    for (const auto& [name, move] : moves) {
+        SCOPED_TRACE(name);
+        Scenario s;
+        runKeys(s, 20, 10, seq({typed("X"), move}));
+        EXPECT_EQ(s.console.bellCount, 1);
+        EXPECT_EQ(s.readFile("DATA.DAT"), makeRecords(20, 10));
+        EXPECT_TRUE(s.editor->page.flag(1));
+        EXPECT_EQ(s.rowTrimmed(1), "X" + recordText(1, 10).substr(1));
+    }
+}
+
+TEST(LengthCheck, DownAtRow20RefusedWhenRow1IsTooLong) {
+    using namespace key;
+    Scenario s;
+    runKeys(s, 25, 10, seq({{ins}, typed("X"), {ins}, rep(down, 20)}));
+    EXPECT_EQ(s.console.bellCount, 1);
+    EXPECT_EQ(messageField(s), padded("LENGTH= 11 "));
+    EXPECT_EQ(s.state().topRecord, 1);
+    EXPECT_EQ(s.state().cursorRow, 1);
+    EXPECT_EQ(s.state().cursorColumn, 2);
+    EXPECT_EQ(s.rowTrimmed(1), "X" + recordText(1, 10));
+    EXPECT_EQ(s.readFile("DATA.DAT"), makeRecords(25, 10));
+}
+
+TEST(LengthCheck, DownAtRow20PassesAWrongRowThatStays) {
+    using namespace key;
+    Scenario s;
+    runKeys(s, 25, 10, seq({rep(down, 4), {ins}, typed("X"), {ins}, rep(down, 16)}));
+    EXPECT_EQ(s.console.bellCount, 0);
+    EXPECT_EQ(s.state().topRecord, 2);
+    EXPECT_EQ(s.state().cursorRow, 20);
+    // Record 5 moved up to row 4 with its extra byte and its flag.
+    EXPECT_EQ(s.rowTrimmed(4), "X" + recordText(5, 10));
+    EXPECT_TRUE(s.editor->page.flag(4));
+    EXPECT_EQ(s.readFile("DATA.DAT"), makeRecords(25, 10));
+}
+
+TEST(LengthCheck, UpAtRow1RefusedWhenRow20IsTheOnlyWrongRow) {
+    using namespace key;
+    Scenario s;
+    runKeys(s, 25, 10, seq({rep(down, 20), {ins}, typed("X"), {ins}, rep(up, 20)}));
+    EXPECT_EQ(s.console.bellCount, 1);
+    EXPECT_EQ(messageField(s), padded("LENGTH= 11 "));
+    EXPECT_EQ(s.state().topRecord, 2);
+    EXPECT_EQ(s.state().cursorRow, 20);
+    EXPECT_EQ(s.state().cursorColumn, 2);
+    EXPECT_EQ(s.readFile("DATA.DAT"), makeRecords(25, 10));
+}
+
+TEST(LengthCheck, UpAtRow1WritesRow20FittedWhenAnEarlierRowIsWrong) {
+    using namespace key;
+    const std::string rec21 = recordText(21, 10);
+    struct Case {
+        const char* name;
+        Keys edit;
+        std::string written;
+    };
+    const std::vector<Case> cases = {
+        {"one byte too long is cut", {ins, "X", ins}, "X" + rec21.substr(0, 9)},
+        {"one byte short is padded with a space", {del}, rec21.substr(1) + " "},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Scenario s;
+        // Row 20 (record 21) and row 3 (record 4) both of the wrong length.
+        runKeys(s, 25, 10, seq({rep(down, 20), c.edit, rep(up, 17), c.edit, rep(up, 3)}));
+        EXPECT_EQ(s.console.bellCount, 0);
+        EXPECT_EQ(s.state().topRecord, 1);
+        EXPECT_EQ(s.state().cursorRow, 1);
+        EXPECT_EQ(s.readFile("DATA.DAT"), withRecord(makeRecords(25, 10), 21, 10, c.written));
+    }
+}
+
+TEST(LengthCheck, PageMovesRefuseAnyWrongRowNamingTheFirst) {
+    using namespace key;
+    const std::vector<std::pair<const char*, Keys>> moves = {
+        {"page down", {pgDn}},     {"page up", {pgUp}},  {"first page", {ctrlPgUp}},
+        {"last page", {ctrlPgDn}}, {"jump", jump("50")},
+    };
+    for (const auto& [name, move] : moves) {
+        SCOPED_TRACE(name);
+        Scenario s;
+        // Row 4 one byte long (cursor left at column 2), row 9 one byte short.
+        Keys setup = seq({jump("21"),
+                          rep(down, 3),
+                          {ins},
+                          typed("X"),
+                          {ins},
+                          rep(down, 5),
+                          {del},
+                          rep(down, 3)});
+        runKeys(s, 100, 10, seq({setup, move}));
+        EXPECT_EQ(s.console.bellCount, 1);
+        EXPECT_EQ(messageField(s), padded("LENGTH= 11 "));
+        EXPECT_EQ(s.state().topRecord, 21);
+        EXPECT_EQ(s.state().cursorRow, 4);
+        EXPECT_EQ(s.state().cursorColumn, 2);
+        EXPECT_TRUE(s.editor->page.flag(4));
+        EXPECT_TRUE(s.editor->page.flag(9));
+        EXPECT_EQ(s.readFile("DATA.DAT"), makeRecords(100, 10));
+
+        // Row 4 repaired, the same move names row 9.
+        Scenario t;
+        runKeys(t, 100, 10, seq({setup, move, {key::backspace}, move}));
+        EXPECT_EQ(t.console.bellCount, 2);
+        EXPECT_EQ(messageField(t), padded("LENGTH= 9 "));
+        EXPECT_EQ(t.state().topRecord, 21);
+        EXPECT_EQ(t.state().cursorRow, 9);
+        EXPECT_EQ(t.state().cursorColumn, 1);
+        EXPECT_EQ(t.readFile("DATA.DAT"), makeRecords(100, 10));
+    }
+}
+
+TEST(Jump, TypedNumberIsComparedAsTypedThenRounded) {
+    struct Case {
+        const char* typed;
+        int32_t top;  // 0: refused
+    };
+    const std::vector<Case> cases = {
+        {"7", 7}, {"1", 1},  {"50", 50}, {"2.5", 2}, {"3.5", 4},  {"1e1", 10}, {" 12", 12},
+        {"0", 0}, {"51", 0}, {"", 0},    {"abc", 0}, {"50.4", 0}, {"0.7", 0},  {"-3", 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string("typed \"") + c.typed + "\"");
+        Scenario s;
+        // The cursor on row 3 at column 5 before the jump.
+        runKeys(s, 50, 10, seq({rep(key::down, 2), rep(key::right, 4), jump(c.typed)}));
+        EXPECT_EQ(s.state().cursorColumn, 5);
+        EXPECT_EQ(s.state().leftColumn, 1);
+        if (c.top == 0) {
+            EXPECT_EQ(s.console.bellCount, 1);
+            EXPECT_EQ(s.state().topRecord, 1);
+            EXPECT_EQ(s.state().cursorRow, 3);
+            EXPECT_EQ(messageField(s), padded(std::string("Jump to record #: ") + c.typed));
+        } else {
+            EXPECT_EQ(s.console.bellCount, 0);
+            EXPECT_EQ(s.state().topRecord, c.top);
+            EXPECT_EQ(s.state().cursorRow, 1);
+            EXPECT_EQ(messageField(s), padded(""));
+            for (int r = 1; r <= 20; ++r)
+                EXPECT_EQ(s.row(r), windowRow(c.top + r - 1, 50, 10)) << "row " << r;
+        }
+        EXPECT_EQ(s.readFile("DATA.DAT"), makeRecords(50, 10));
+    }
+}
+
+TEST(Jump, PromptAfterARefusedJumpShowsOnlyTheNewAnswer) {
+    Scenario s;
+    runKeys(s, 50, 10, seq({jump("12345"), jump("99")}));
+    EXPECT_EQ(s.console.bellCount, 2);
+    EXPECT_EQ(messageField(s), padded("Jump to record #: 99"));
+}
+
+TEST(HugeFile, MovesNearRecord2147483647StayInBounds) {
+    using namespace key;
+    // 2^31 - 1 one-byte records, sparse: the largest record count there is.
+    constexpr int32_t last = 2147483647;
+    Scenario s;
+    s.writeFile("BIG.DAT", "");
+    std::filesystem::resize_file(s.path("BIG.DAT"), std::uintmax_t(last));
+    s.open("BIG.DAT", "1");
+    for (const std::string& k : seq({{ctrlPgDn}, rep(down, 20), jump("2147483647"), {down, pgDn}}))
+        s.press(k);
+    ASSERT_EQ(s.run().kind, ProgramEnd::Kind::inputEnded) << s.screen();
+    // Down at the end of the last page, then Down and PgDn on the last record: three bells.
+    EXPECT_EQ(s.console.bellCount, 3);
+    EXPECT_EQ(s.state().recordCount, last);
+    EXPECT_EQ(s.state().topRecord, last);
+    EXPECT_EQ(s.state().cursorRow, 1);
+    EXPECT_EQ(s.row(2)[0], 'P');  // "PAST EOF" fitted to one byte
+}
+
+}  // namespace
+}  // namespace recpad::test
