@@ -79,7 +79,9 @@ void copyRecords(Editor& ed, RecordFile& target) {
     const std::string marker(length, char(deletedByte));
     target.setWriteBehind(true);
     st.transferredCount = 0;
-    for (int32_t n = 1; n <= st.recordCount; ++n) {
+    // Counted in 64 bits so that a last record number of 2147483647 ends the loop.
+    for (int64_t record = 1; record <= st.recordCount; ++record) {
+        const auto n = int32_t(record);
         source.readRecord(n);
         const char* bytes = source.buffer().data();
         if (std::memcmp(bytes, marker.data(), length) != 0) {
