@@ -33,7 +33,9 @@ void Console::printText(std::string_view text, bool endLine) {
     if (terminal) terminal->presentIfDue(*this);
 }
 
-void Console::printNumber(int32_t value, bool endLine) { printText(formatNumber(value), endLine); }
+void Console::printNumber(int32_t value, bool endLine) {
+    printText(formatNumber(value), endLine);
+}
 
 // An item that does not fit on what is left of the row starts on the next one; one of 256 bytes
 // or more never fits.
@@ -45,23 +47,38 @@ void Console::startItem(std::size_t length) {
 
 void Console::outputByte(unsigned char byte) {
     switch (byte) {
-        case control::bell: bell(); break;
+        case control::bell:
+            bell();
+            break;
         case control::tab:
             do putByte(' ');
             while ((cursorColumn - 1) % 8 != 0);
             break;
         case control::lineFeed:
-        case control::carriageReturn: newLine(); break;
+        case control::carriageReturn:
+            newLine();
+            break;
         case control::home:
             cursorRow = regionTop;
             cursorColumn = 1;
             break;
-        case control::clear: clearRegion(); break;
-        case control::right: stepCursor(0, 1); break;
-        case control::left: stepCursor(0, -1); break;
-        case control::up: stepCursor(-1, 0); break;
-        case control::down: stepCursor(1, 0); break;
-        default: putByte(byte);
+        case control::clear:
+            clearRegion();
+            break;
+        case control::right:
+            stepCursor(0, 1);
+            break;
+        case control::left:
+            stepCursor(0, -1);
+            break;
+        case control::up:
+            stepCursor(-1, 0);
+            break;
+        case control::down:
+            stepCursor(1, 0);
+            break;
+        default:
+            putByte(byte);
     }
 }
 
@@ -111,7 +128,9 @@ void Console::setScrollRegion(int top, int bottom) {
     cursorColumn = 1;
 }
 
-void Console::resetScrollRegion() { setScrollRegion(1, screenRows); }
+void Console::resetScrollRegion() {
+    setScrollRegion(1, screenRows);
+}
 
 void Console::clearScreen() {
     blankRow(screenRows);
@@ -142,7 +161,9 @@ int Console::currentRow() const {
     return std::min(cursorRow + 1, screenRows);
 }
 
-int Console::currentColumn() const { return cursorColumn <= screenColumns ? cursorColumn : 1; }
+int Console::currentColumn() const {
+    return cursorColumn <= screenColumns ? cursorColumn : 1;
+}
 
 void Console::setColours(int foregroundColour, int backgroundColour) {
     if (foregroundColour < 0 || foregroundColour > 31 || backgroundColour < 0 ||

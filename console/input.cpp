@@ -30,7 +30,7 @@ void Console::discardPendingKeys() {
 // segment, whose screen row is remembered so that scrolling (which moves the segments up) does
 // not lose track of the text. A segment scrolled out of the region is gone from the screen.
 class LineInput {
-public:
+  public:
     explicit LineInput(Console& console)
         : con(console),
           startColumn(console.cursorColumn),
@@ -39,7 +39,7 @@ public:
 
     std::string run();
 
-private:
+  private:
     static constexpr std::size_t maxLength = 255;
     static constexpr int lostRow = 0;
 
@@ -138,40 +138,64 @@ bool LineInput::handleKey(const std::string& key) {
 void LineInput::handleExtended(unsigned char code) {
     if (bringsBackOvertype(code)) setInsertMode(false);
     switch (code) {
-        case scan::ins: setInsertMode(!insertMode); break;
-        case scan::del: erase(cursor, 1); break;
-        case scan::left: moveTo(cursor > 0 ? cursor - 1 : 0); break;
-        case scan::right:
-            if (cursor < text.size()) moveTo(cursor + 1);
-            else typeByte(' ');
+        case scan::ins:
+            setInsertMode(!insertMode);
             break;
-        case scan::home: moveTo(0); break;
-        case scan::end: moveTo(text.size()); break;
-        case scan::ctrlLeft: wordLeft(); break;
-        case scan::ctrlRight: wordRight(); break;
-        case scan::ctrlEnd: erase(cursor, text.size() - cursor); break;
-        default: break;
+        case scan::del:
+            erase(cursor, 1);
+            break;
+        case scan::left:
+            moveTo(cursor > 0 ? cursor - 1 : 0);
+            break;
+        case scan::right:
+            if (cursor < text.size())
+                moveTo(cursor + 1);
+            else
+                typeByte(' ');
+            break;
+        case scan::home:
+            moveTo(0);
+            break;
+        case scan::end:
+            moveTo(text.size());
+            break;
+        case scan::ctrlLeft:
+            wordLeft();
+            break;
+        case scan::ctrlRight:
+            wordRight();
+            break;
+        case scan::ctrlEnd:
+            erase(cursor, text.size() - cursor);
+            break;
+        default:
+            break;
     }
 }
 
 void LineInput::handleByte(unsigned char byte) {
     switch (byte) {
-        case control::breakKey: breakInput();
+        case control::breakKey:
+            breakInput();
         case control::backspace:
             if (cursor > 0) {
                 --cursor;
                 erase(cursor, 1);
             }
             break;
-        case control::tab: tab(); break;
+        case control::tab:
+            tab();
+            break;
         case control::escape:
             setInsertMode(false);
             cursor = 0;
             erase(0, text.size());
             break;
         default:
-            if (byte < 32) con.bell();
-            else typeByte(byte);
+            if (byte < 32)
+                con.bell();
+            else
+                typeByte(byte);
     }
 }
 

@@ -1,9 +1,10 @@
+#include "console/console.h"
+
 #include <gtest/gtest.h>
 
 #include <functional>
 #include <string>
 
-#include "console/console.h"
 #include "console/program_end.h"
 
 namespace recpad {
@@ -45,7 +46,9 @@ TEST(ConsoleStart, CursorHiddenAtTopLeftRegionRowsOneToTwentyFour) {
 }
 
 TEST(ConsoleOutput, EightyBytesOnRegionBottomDoNotScrollAndOneMoreDoes) {
-    const struct { int top, bottom, row; } cases[] = {{1, 20, 20}, {1, 25, 25}, {1, 24, 24}, {22, 24, 24}};
+    const struct {
+        int top, bottom, row;
+    } cases[] = {{1, 20, 20}, {1, 25, 25}, {1, 24, 24}, {22, 24, 24}};
     for (const auto& c : cases) {
         SCOPED_TRACE("region " + std::to_string(c.top) + "-" + std::to_string(c.bottom));
         Console console;
@@ -78,15 +81,16 @@ TEST(ConsoleOutput, NewLinePastTheEndAdvancesOneRowOnly) {
 }
 
 TEST(ConsoleOutput, ItemThatDoesNotFitStartsOnTheNextRow) {
-    const struct { int column; std::size_t length; int startRow, startColumn; } cases[] = {
-        {78, 6, 11, 1},    // three columns left
-        {75, 6, 10, 75},   // exactly fits: columns 75-80
-        {76, 6, 11, 1},
-        {1, 100, 10, 1},   // at column 1 a long item simply wraps
-        {2, 255, 11, 1},
-        {1, 256, 10, 1},
-        {2, 256, 11, 1},
-        {81, 1, 11, 1},    // past the end nothing is left on the row
+    const struct {
+        int column;
+        std::size_t length;
+        int startRow, startColumn;
+    } cases[] = {
+        {78, 6, 11, 1},                    // three columns left
+        {75, 6, 10, 75},                   // exactly fits: columns 75-80
+        {76, 6, 11, 1},  {1, 100, 10, 1},  // at column 1 a long item simply wraps
+        {2, 255, 11, 1}, {1, 256, 10, 1},
+        {2, 256, 11, 1}, {81, 1, 11, 1},  // past the end nothing is left on the row
     };
     for (const auto& c : cases) {
         SCOPED_TRACE("column " + std::to_string(c.column) + " length " + std::to_string(c.length));
@@ -129,11 +133,11 @@ TEST(ConsoleOutput, ControlBytes) {
         {"line feed", "ab\ncd", "ab", 6, 3, 0},
         {"carriage return", "ab\rcd", "ab", 6, 3, 0},
         {"home to the region's top", "ab\vcd", "ab", 1, 3, 0},
-        {"right", "ab\x1c" "c", "ab c", 5, 5, 0},
-        {"left", "ab\x1d" "c", "ac", 5, 3, 0},
-        {"up", "ab\x1e" "c", "ab", 4, 4, 0},
-        {"down", "ab\x1f" "c", "ab", 6, 4, 0},
-        {"8 and 127 are glyphs", "a\b\x7f" "b", "a\b\x7f" "b", 5, 5, 0},
+        {"right", "ab\034c", "ab c", 5, 5, 0},
+        {"left", "ab\035c", "ac", 5, 3, 0},
+        {"up", "ab\036c", "ab", 4, 4, 0},
+        {"down", "ab\037c", "ab", 6, 4, 0},
+        {"8 and 127 are glyphs", "a\b\177b", "a\b\177b", 5, 5, 0},
         {"0 and 255 are glyphs", std::string("a\0\xff", 3), std::string("a\0\xff", 3), 5, 4, 0},
     };
     for (const auto& c : cases) {
@@ -154,7 +158,8 @@ TEST(ConsoleOutput, FormFeedClearsTheRegionOnly) {
     console.setScrollRegion(3, 10);
     console.moveCursor(5, 4);
     console.printText("\fX");
-    for (int row = 3; row <= 10; ++row) EXPECT_EQ(trimmed(console.rowText(row)), row == 3 ? "X" : "");
+    for (int row = 3; row <= 10; ++row)
+        EXPECT_EQ(trimmed(console.rowText(row)), row == 3 ? "X" : "");
     EXPECT_EQ(trimmed(console.rowText(2)), "row2");
     EXPECT_EQ(trimmed(console.rowText(11)), "row11");
 }
@@ -209,10 +214,12 @@ TEST(ConsoleOutput, ScrollingKeepsRowsOutsideTheRegion) {
 }
 
 TEST(ConsoleCursor, MoveCursorStaysInsideTheRegionOrRowTwentyFive) {
-    const struct { int row, column, visibility, error; } cases[] = {
-        {21, 1, Console::keepVisibility, 5}, {25, 1, Console::keepVisibility, 0},
-        {22, 1, Console::keepVisibility, 0}, {24, 80, 1, 0},
-        {26, 1, Console::keepVisibility, 5}, {23, 0, Console::keepVisibility, 5},
+    const struct {
+        int row, column, visibility, error;
+    } cases[] = {
+        {21, 1, Console::keepVisibility, 5},  {25, 1, Console::keepVisibility, 0},
+        {22, 1, Console::keepVisibility, 0},  {24, 80, 1, 0},
+        {26, 1, Console::keepVisibility, 5},  {23, 0, Console::keepVisibility, 5},
         {23, 81, Console::keepVisibility, 5}, {23, 1, 2, 5},
         {0, 1, Console::keepVisibility, 5},
     };
@@ -246,9 +253,12 @@ TEST(ConsoleCursor, VisibilityStaysUntilGivenAgainAndOmittedCoordinatesStay) {
 }
 
 TEST(ConsoleCursor, PositionPastTheEndIsWhereTheNextCharacterGoes) {
-    const struct { int top, bottom, row, expectRow, expectColumn; bool pastEnd; } cases[] = {
-        {1, 24, 10, 11, 1, true},  {1, 24, 24, 24, 1, true},  {1, 24, 25, 24, 1, true},
-        {1, 25, 25, 25, 1, true},  {22, 24, 25, 24, 1, true}, {1, 24, 10, 10, 80, false},
+    const struct {
+        int top, bottom, row, expectRow, expectColumn;
+        bool pastEnd;
+    } cases[] = {
+        {1, 24, 10, 11, 1, true}, {1, 24, 24, 24, 1, true},  {1, 24, 25, 24, 1, true},
+        {1, 25, 25, 25, 1, true}, {22, 24, 25, 24, 1, true}, {1, 24, 10, 10, 80, false},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE("row " + std::to_string(c.row) + " region bottom " + std::to_string(c.bottom));
@@ -262,7 +272,9 @@ TEST(ConsoleCursor, PositionPastTheEndIsWhereTheNextCharacterGoes) {
 }
 
 TEST(ConsoleCursor, TabToMovesByBlanksAndWrapsWhenTheTargetIsBehind) {
-    const struct { int from, n, row, column; } cases[] = {
+    const struct {
+        int from, n, row, column;
+    } cases[] = {
         {10, 20, 5, 20}, {30, 20, 6, 20}, {20, 20, 5, 20}, {5, 0, 6, 1},
         {5, -7, 6, 1},   {1, 81, 5, 1},   {1, 100, 5, 20}, {81, 3, 6, 3},
     };
@@ -287,7 +299,9 @@ TEST(ConsoleCursor, TabToWritesBlanksOverOldText) {
 }
 
 TEST(ConsoleRegion, SetScrollRegionChecksBoundsAndHomesTheCursor) {
-    const struct { int top, bottom, error; } cases[] = {
+    const struct {
+        int top, bottom, error;
+    } cases[] = {
         {1, 25, 0}, {22, 24, 0}, {24, 24, 0}, {0, 5, 5}, {6, 5, 5}, {1, 26, 5}, {26, 26, 5},
     };
     for (const auto& c : cases) {
@@ -324,8 +338,10 @@ TEST(ConsoleRegion, ClearScreenBlanksRegionAndRowTwentyFiveClearRegionOnlyTheReg
         labelRows(console);
         console.setScrollRegion(10, 20);
         console.moveCursor(15, 7);
-        if (wholeScreen) console.clearScreen();
-        else console.clearRegion();
+        if (wholeScreen)
+            console.clearScreen();
+        else
+            console.clearRegion();
         EXPECT_EQ(trimmed(console.rowText(9)), "row9");
         for (int row = 10; row <= 20; ++row) EXPECT_EQ(trimmed(console.rowText(row)), "") << row;
         EXPECT_EQ(trimmed(console.rowText(21)), "row21");
@@ -352,7 +368,9 @@ TEST(ConsoleColours, CellsTakeTheCurrentAttributeWhenWrittenOrBlanked) {
 }
 
 TEST(ConsoleColours, ValuesOutOfRangeAreError5) {
-    const struct { int foreground, background, error; } cases[] = {
+    const struct {
+        int foreground, background, error;
+    } cases[] = {
         {0, 7, 0}, {31, 15, 0}, {32, 0, 5}, {-1, 0, 5}, {7, 16, 5}, {7, -1, 5},
     };
     for (const auto& c : cases) {

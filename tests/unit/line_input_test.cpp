@@ -114,7 +114,10 @@ TEST(LineInput, AFullLineOf255BytesRingsTheBell) {
         {"insert into a full line", {full, home, ins, "y"}, full, 1},
         {"overtype inside a full line", {full, home, "y"}, "y" + full.substr(1), 0},
         {"Right at the end of a full line", {full, right}, full, 1},
-        {"Tab stops at the limit", {std::string(250, 'x'), tab, "y"}, std::string(250, 'x') + "     ", 2},
+        {"Tab stops at the limit",
+         {std::string(250, 'x'), tab, "y"},
+         std::string(250, 'x') + "     ",
+         2},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -263,7 +266,8 @@ TEST(LineInputCursor, VisibleOnlyWhileWaitingAndNormalShapeAfterwards) {
     EXPECT_TRUE(console.cursorVisible);
 }
 
-ProgramEnd breakOf(Console& console, const std::vector<std::string>& keys, std::string_view prompt) {
+ProgramEnd breakOf(Console& console, const std::vector<std::string>& keys,
+                   std::string_view prompt) {
     push(console, keys);
     try {
         console.readLine(prompt);
@@ -284,8 +288,11 @@ TEST(LineInputBreak, CtrlCPrintsBreakBehindTheTextAndDropsPendingKeys) {
         {"cursor at the end", 1, {"abc", ctrlC}, "> abc*Break*", ""},
         {"cursor inside the line", 1, {"abcdef", home, right, ins, ctrlC}, "> abcdef*Break*", ""},
         {"empty line", 1, {ctrlC}, "> *Break*", ""},
-        {"wraps directly behind the text", 74, {"abcd", home, ctrlC},
-         std::string(73, ' ') + "> abcd*", "Break*"},
+        {"wraps directly behind the text",
+         74,
+         {"abcd", home, ctrlC},
+         std::string(73, ' ') + "> abcd*",
+         "Break*"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);

@@ -1,10 +1,11 @@
+#include "console/program_end.h"
+
 #include <gtest/gtest.h>
 
 #include <regex>
 #include <string>
 
 #include "console/console.h"
-#include "console/program_end.h"
 
 namespace recpad {
 namespace {
@@ -33,7 +34,10 @@ TEST(ErrorEnd, FailWithErrorCarriesTheNumberAndWhereItWasRaised) {
 }
 
 TEST(ErrorReport, NumberInTwoDigitsModulePaddedToEightAndAHexAddress) {
-    const struct { int number; const char* start; } cases[] = {
+    const struct {
+        int number;
+        const char* start;
+    } cases[] = {
         {5, "Error 05 occurred in module RECPAD   at address "},
         {52, "Error 52 occurred in module RECPAD   at address "},
         {6, "Error 06 occurred in module RECPAD   at address "},
