@@ -71,8 +71,8 @@ struct ControlBinding {
 };
 
 constexpr ControlBinding controlBindings[] = {
-    {10, jumpToRecord, "jump to a record by number"},                 // Ctrl-J
-    {16, armLiteralNext, "take the next control key as a character"},  // Ctrl-P
+    {10, jumpToRecord, "jump to a record by number"},                            // Ctrl-J
+    {16, armLiteralNext, "take the next control key as a character"},            // Ctrl-P
     {27, showCharacterCode, "show the code of the character under the cursor"},  // Esc
     {25, markRecordDeleted, "mark the record deleted"},                          // Ctrl-Y
     {11, blockCommand, "reads a second key: Q, D or T"},                         // Ctrl-K

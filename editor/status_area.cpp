@@ -10,8 +10,7 @@ namespace {
 
 constexpr unsigned char doubleLine = 205;
 constexpr int reverseForeground = black, reverseBackground = lightGrey;
-constexpr const char* helpLine =
-    " ^KD=Done   ^KT=Transfer/remove deletes   ^KQ=Quit, don't save";
+constexpr const char* helpLine = " ^KD=Done   ^KT=Transfer/remove deletes   ^KQ=Quit, don't save";
 
 // Rows 22-24 hold 240 cells. A longer "File: " line would end on row 25, and its line end
 // would then scroll the whole screen, window and separator included; the name is shown cut.

@@ -16,9 +16,8 @@ struct Substitution {
 
 // No shown code is itself replaced, so one pass per pair replaces every occurrence once.
 constexpr Substitution substitutions[] = {
-    {13, 27},         {10, 25},         {11, char(139)}, {12, 23},
-    {28, char(156)},  {29, char(157)},  {30, char(158)}, {31, char(159)},
-    {9, char(137)},   {7, char(135)},
+    {13, 27},        {10, 25},        {11, char(139)}, {12, 23},       {28, char(156)},
+    {29, char(157)}, {30, char(158)}, {31, char(159)}, {9, char(137)}, {7, char(135)},
 };
 
 }  // namespace

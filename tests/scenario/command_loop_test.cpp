@@ -1,10 +1,11 @@
 // The command loop: the control-key mapping, the dispatch order, ignored keys, the
 // beyond-the-record rule and the way back to the record-length prompt.
+#include "editor/command_loop.h"
+
 #include <string>
 #include <vector>
 
 #include "console/keys.h"
-#include "editor/command_loop.h"
 #include "scenario.h"
 
 namespace recpad::test {
@@ -27,8 +28,7 @@ std::string observable(Scenario& s) {
     std::string out = s.screen();
     out += "top " + std::to_string(st.topRecord) + " left " + std::to_string(st.leftColumn) +
            " insert " + std::to_string(st.insertMode) + " literal " +
-           std::to_string(st.literalNext) + " bells " + std::to_string(s.console.bellCount) +
-           "\n";
+           std::to_string(st.literalNext) + " bells " + std::to_string(s.console.bellCount) + "\n";
     for (int r = 1; r <= 20; ++r)
         out += s.editor->page.row(r) + (s.editor->page.flag(r) ? "*" : "") + "\n";
     return out;
@@ -66,10 +66,13 @@ TEST(ControlKeyMapping, ControlKeysBecomeTheKeysTheyStandFor) {
     Console console;
     Editor ed(console);
     ed.keys = pcKeys();
-    const struct { char letter; std::string becomes; } cases[] = {
-        {'C', key::pgDn}, {'R', key::pgUp},      {'S', key::left}, {'D', key::right},
-        {'A', key::shiftTab}, {'F', "\t"},       {'E', key::up},   {'X', key::down},
-        {'G', key::del},  {'V', key::ins},
+    const struct {
+        char letter;
+        std::string becomes;
+    } cases[] = {
+        {'C', key::pgDn},     {'R', key::pgUp}, {'S', key::left}, {'D', key::right},
+        {'A', key::shiftTab}, {'F', "\t"},      {'E', key::up},   {'X', key::down},
+        {'G', key::del},      {'V', key::ins},
     };
     for (const auto& c : cases) {
         ed.state.lastKey = key::ctrl(c.letter);
@@ -77,9 +80,9 @@ TEST(ControlKeyMapping, ControlKeysBecomeTheKeysTheyStandFor) {
         EXPECT_EQ(ed.state.lastKey, c.becomes) << "Ctrl-" << c.letter;
     }
     // Keys the mapping does not name pass unchanged, bound or not.
-    for (const std::string& k : {key::ctrl('J'), key::ctrl('P'), key::ctrl('K'), key::ctrl('Y'),
-                                 key::backspace, key::tab, key::esc, key::enter, key::ctrl('L'),
-                                 key::left, key::f1, std::string(1, '\0')}) {
+    for (const std::string& k :
+         {key::ctrl('J'), key::ctrl('P'), key::ctrl('K'), key::ctrl('Y'), key::backspace, key::tab,
+          key::esc, key::enter, key::ctrl('L'), key::left, key::f1, std::string(1, '\0')}) {
         ed.state.lastKey = k;
         mapControlKey(ed);
         EXPECT_EQ(ed.state.lastKey, k);
@@ -98,7 +101,11 @@ TEST(CommandLoop, CtrlCInTheEditorMovesToTheNextPage) {
 }
 
 TEST(CommandLoop, EachControlKeyActsAsTheKeyItIsMappedTo) {
-    const struct { const char* name; Keys before; std::string control, mapped; } cases[] = {
+    const struct {
+        const char* name;
+        Keys before;
+        std::string control, mapped;
+    } cases[] = {
         {"Ctrl-C", {}, key::ctrl('C'), key::pgDn},
         {"Ctrl-R", {key::pgDn}, key::ctrl('R'), key::pgUp},
         {"Ctrl-S", {key::right, key::right}, key::ctrl('S'), key::left},
@@ -145,8 +152,13 @@ TEST(CommandLoop, EachBoundKeyReachesItsHandler) {
         {"Del", {key::del}, r1.substr(1), 1, 1, 1, 1},
         {"Shift-Tab", {key::tab, key::tab, key::shiftTab}, r1, 1, 8, 1, 1},
         {"Tab", {key::tab}, r1, 1, 8, 1, 1},
-        {"Backspace", {key::right, key::right, key::backspace}, std::string(r1).erase(1, 1), 1, 2,
-         1, 1},
+        {"Backspace",
+         {key::right, key::right, key::backspace},
+         std::string(r1).erase(1, 1),
+         1,
+         2,
+         1,
+         1},
         {"Ctrl-Y", {key::ctrl('Y')}, std::string(100, char(250)), 1, 1, 1, 1},
         {"Ctrl-P", {key::ctrl('P'), key::ctrl('L')}, "\f" + r1.substr(1), 1, 2, 1, 1},
         {"a typed key", {"x"}, "x" + r1.substr(1), 1, 2, 1, 1},
@@ -167,7 +179,12 @@ TEST(CommandLoop, EachBoundKeyReachesItsHandler) {
 }
 
 TEST(CommandLoop, MessageFieldKeysAndCtrlKReachTheirHandlers) {
-    const struct { const char* name; Keys keys; int row; std::string text; } cases[] = {
+    const struct {
+        const char* name;
+        Keys keys;
+        int row;
+        std::string text;
+    } cases[] = {
         {"Ins", {key::ins}, 23, "Insert mode"},
         {"Esc", {key::esc}, 22, "ASCII 82  HEX 52"},
         {"Ctrl-J", {key::ctrl('J')}, 22, "Jump to record #:"},
@@ -189,11 +206,11 @@ TEST(CommandLoop, MessageFieldKeysAndCtrlKReachTheirHandlers) {
 }
 
 TEST(CommandLoop, KeysWithoutABindingChangeNothing) {
-    const Keys unbound = {key::enter,        key::ctrl('L'),      key::ctrl('N'), key::ctrl('O'),
-                          key::ctrl('Q'),    key::ctrl('T'),      key::ctrl('U'), key::ctrl('W'),
-                          key::ctrl('Z'),    "\x1c",              "\x1d",         "\x1e",
-                          "\x1f",            std::string(1, '\0'), key::f1,       key::ctrlLeft,
-                          key::ctrlRight,    key::ctrlEnd,        extendedKey(scan::f12)};
+    const Keys unbound = {
+        key::enter,     key::ctrl('L'), key::ctrl('N'), key::ctrl('O'),        key::ctrl('Q'),
+        key::ctrl('T'), key::ctrl('U'), key::ctrl('W'), key::ctrl('Z'),        "\x1c",
+        "\x1d",         "\x1e",         "\x1f",         std::string(1, '\0'),  key::f1,
+        key::ctrlLeft,  key::ctrlRight, key::ctrlEnd,   extendedKey(scan::f12)};
     const Keys before = {key::right, key::right, key::down};
     Keys withUnbound = before;
     withUnbound.insert(withUnbound.end(), unbound.begin(), unbound.end());
@@ -225,15 +242,34 @@ TEST(CommandLoop, ACursorBeyondTheRecordMovesOnWithoutReadingAKey) {
         std::string editedText;
         int cursorRow, cursorColumn, bells;
     } cases[] = {
-        {"typed into the last column", {key::end, "X", "Y"}, 1,
-         record(data, 1, 10).substr(0, 9) + "X", 2, 2, 0},
-        {"the next key lands on the next record", {key::end, "X", "Y"}, 2,
-         "Y" + record(data, 2, 10).substr(1), 2, 2, 0},
+        {"typed into the last column",
+         {key::end, "X", "Y"},
+         1,
+         record(data, 1, 10).substr(0, 9) + "X",
+         2,
+         2,
+         0},
+        {"the next key lands on the next record",
+         {key::end, "X", "Y"},
+         2,
+         "Y" + record(data, 2, 10).substr(1),
+         2,
+         2,
+         0},
         {"typed into the last column of the last record",
-         {key::down, key::down, key::down, key::down, key::end, "X"}, 5,
-         record(data, 5, 10).substr(0, 9) + "X", 5, 1, 1},
-        {"End on a row longer than the record", {key::ins, "a", "b", key::end}, 1,
-         "ab" + record(data, 1, 10), 2, 1, 0},
+         {key::down, key::down, key::down, key::down, key::end, "X"},
+         5,
+         record(data, 5, 10).substr(0, 9) + "X",
+         5,
+         1,
+         1},
+        {"End on a row longer than the record",
+         {key::ins, "a", "b", key::end},
+         1,
+         "ab" + record(data, 1, 10),
+         2,
+         1,
+         0},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -247,7 +283,8 @@ TEST(CommandLoop, ACursorBeyondTheRecordMovesOnWithoutReadingAKey) {
         EXPECT_EQ(s.console.cursorColumn, c.cursorColumn);
         EXPECT_EQ(s.console.bellCount, c.bells);
         EXPECT_EQ(s.state().leftColumn, 1);
-        EXPECT_EQ(s.row(25).substr(68), padded("COL " + std::to_string(c.cursorColumn)).substr(0, 12));
+        EXPECT_EQ(s.row(25).substr(68),
+                  padded("COL " + std::to_string(c.cursorColumn)).substr(0, 12));
     }
 }
 

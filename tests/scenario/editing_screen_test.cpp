@@ -55,8 +55,13 @@ TEST(EditingScreen, AFiveRecordFileShowsEveryRowOfTheScreenExactly) {
 }
 
 TEST(EditingScreen, PastEndRowsShowPastEofFittedToTheRecordLength) {
-    const struct { int length; std::string text; } cases[] = {
-        {3, "PAS"}, {8, "PAST EOF"}, {20, "PAST EOF" + std::string(12, ' ')},
+    const struct {
+        int length;
+        std::string text;
+    } cases[] = {
+        {3, "PAS"},
+        {8, "PAST EOF"},
+        {20, "PAST EOF" + std::string(12, ' ')},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.length);
@@ -82,8 +87,14 @@ TEST(EditingScreen, ThePartialRecordAtTheEndIsNeverShown) {
 }
 
 TEST(EditingScreen, ControlBytesAreShownAsDisplayCodesOneCellEach) {
-    const std::string rec("\r\n\x0b\x0c\x1c\x1d\x1e\x1f\t\x07\x08\x1b" "A\0\xff\x7f\xfa z\x0e", 20);
-    const std::string shown("\x1b\x19\x8b\x17\x9c\x9d\x9e\x9f\x89\x87\x08\x1b" "A\0\xff\x7f\xfa z\x0e", 20);
+    const std::string rec(
+        "\r\n\x0b\x0c\x1c\x1d\x1e\x1f\t\x07\x08\x1b"
+        "A\0\xff\x7f\xfa z\x0e",
+        20);
+    const std::string shown(
+        "\x1b\x19\x8b\x17\x9c\x9d\x9e\x9f\x89\x87\x08\x1b"
+        "A\0\xff\x7f\xfa z\x0e",
+        20);
     const std::string second = makeRecords(2, 20).substr(20);
     Scenario s;
     start(s, rec + second, 20);
@@ -162,7 +173,11 @@ TEST(EditingScreen, AShorterRecordNumberLeavesNoDigitOfALongerOneBehind) {
     start(s, makeRecords(5, 10), 10);
     s.run();
     EditorState& st = s.state();
-    const struct { int32_t top; int row; const char* shown; } steps[] = {
+    const struct {
+        int32_t top;
+        int row;
+        const char* shown;
+    } steps[] = {
         {10000, 1, "Current record #:   10000"},
         {9, 1, "Current record #:   9"},
         {2147483627, 20, "Current record #:   2147483646"},

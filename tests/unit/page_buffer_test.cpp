@@ -1,5 +1,7 @@
 // The page buffer on real record files: what a page shows, which records reach the file, in
 // which order, and the line-length check with its message.
+#include "editor/page_buffer.h"
+
 #include <gtest/gtest.h>
 #include <signal.h>
 #include <stdlib.h>
@@ -15,7 +17,6 @@
 #include "console/program_end.h"
 #include "console/record_file.h"
 #include "editor/editor.h"
-#include "editor/page_buffer.h"
 
 namespace recpad {
 namespace {
@@ -36,7 +37,7 @@ std::string makeFile(int count, int length) {
 }
 
 class PageBufferTest : public ::testing::Test {
-protected:
+  protected:
     PageBufferTest() {
         std::string templ = (fs::temp_directory_path() / "recpad-page-XXXXXX").string();
         if (mkdtemp(templ.data()) == nullptr) throw std::runtime_error("mkdtemp failed");
@@ -84,7 +85,11 @@ protected:
 };
 
 TEST(FitToRecord, CutsLongTextsAndPadsShortOnesWithBlanks) {
-    const struct { const char* text; int length; const char* fitted; } cases[] = {
+    const struct {
+        const char* text;
+        int length;
+        const char* fitted;
+    } cases[] = {
         {"abc", 5, "abc  "}, {"abcdefg", 5, "abcde"}, {"abcde", 5, "abcde"},
         {"", 3, "   "},      {"x", 1, "x"},           {"PAST EOF", 10, "PAST EOF  "},
     };
@@ -92,8 +97,15 @@ TEST(FitToRecord, CutsLongTextsAndPadsShortOnesWithBlanks) {
 }
 
 TEST(PastEndText, IsPastEofFittedToTheRecordLength) {
-    const struct { int length; std::string text; } cases[] = {
-        {1, "P"}, {3, "PAS"}, {7, "PAST EO"}, {8, "PAST EOF"}, {20, "PAST EOF" + std::string(12, ' ')},
+    const struct {
+        int length;
+        std::string text;
+    } cases[] = {
+        {1, "P"},
+        {3, "PAS"},
+        {7, "PAST EO"},
+        {8, "PAST EOF"},
+        {20, "PAST EOF" + std::string(12, ' ')},
     };
     for (const auto& c : cases) EXPECT_EQ(pastEndText(c.length), c.text) << c.length;
     EXPECT_EQ(pastEndText(2048).size(), 2048u);
@@ -110,7 +122,8 @@ TEST_F(PageBufferTest, LoadPageShowsTheRecordsThenPastEndRowsAndNeverThePartialR
 TEST_F(PageBufferTest, LoadPageFromALaterTopRecordShowsTwentyRecordsFromThere) {
     open(makeFile(45, 7), 7, 21);
     loadPage(ed);
-    for (int row = 1; row <= windowRows; ++row) EXPECT_EQ(ed.page.row(row), makeRecord(20 + row, 7));
+    for (int row = 1; row <= windowRows; ++row)
+        EXPECT_EQ(ed.page.row(row), makeRecord(20 + row, 7));
 }
 
 // The largest record count there is: the rows past it must not wrap round to negative records.
@@ -199,7 +212,8 @@ TEST_F(PageBufferTest, ShiftForwardWritesRowOneAndMovesRowsUpWithTheirFlags) {
 
     shiftPageForward(ed);
     EXPECT_EQ(ed.state.topRecord, 2);
-    for (int row = 1; row <= windowRows; ++row) EXPECT_EQ(rowAndFlag(row), expected[row - 1]) << row;
+    for (int row = 1; row <= windowRows; ++row)
+        EXPECT_EQ(rowAndFlag(row), expected[row - 1]) << row;
     EXPECT_EQ(fileRecord(1, 10), "ROW-ONE-TO");
     EXPECT_EQ(fileRecord(5, 10), makeRecord(5, 10));  // still in the buffer, not written
 }
@@ -215,7 +229,8 @@ TEST_F(PageBufferTest, ShiftBackWritesRowTwentyAndMovesRowsDownWithTheirFlags) {
 
     shiftPageBack(ed);
     EXPECT_EQ(ed.state.topRecord, 2);
-    for (int row = 1; row <= windowRows; ++row) EXPECT_EQ(rowAndFlag(row), expected[row - 1]) << row;
+    for (int row = 1; row <= windowRows; ++row)
+        EXPECT_EQ(rowAndFlag(row), expected[row - 1]) << row;
     EXPECT_EQ(fileRecord(22, 10), "TWENTY    ");
     EXPECT_EQ(fileRecord(3, 10), makeRecord(3, 10));
 }
