@@ -1,19 +1,467 @@
-// STUB
 #include "console/record_file.h"
 
-namespace recpad {
+#include <dirent.h>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
-RecordFile::~RecordFile() { close(); }
-void RecordFile::openRecords(const std::string&, int) {}
-int64_t RecordFile::fileLength() { return 0; }
-void RecordFile::readRecord(int32_t) {}
-void RecordFile::writeRecord(int32_t) {}
-void RecordFile::fillBuffer(std::string_view) {}
-void RecordFile::close() {}
-void RecordFile::closeAll() {}
-void RecordFile::setWriteBehind(bool on) { writeBehind = on; }
-void RecordFile::flushBehind() {}
-void emptyFile(const std::string&) {}
-void deleteFiles(const std::string&) {}
+#include <algorithm>
+#include <cerrno>
+#include <climits>
+#include <cstring>
+#include <limits>
+
+#include "console/glyphs.h"
+#include "console/program_end.h"
+
+namespace recpad {
+namespace {
+
+// The file error numbers.
+constexpr int badLength = 5;
+constexpr int noName = 52;  // also: an operation on a file that is not open
+constexpr int noMatch = 53;
+constexpr int alreadyOpen = 55;
+constexpr int diskFull = 61;
+constexpr int badPosition = 63;
+constexpr int badName = 64;
+constexpr int directoryFull = 67;
+constexpr int locked = 70;
+constexpr int refused = 75;
+constexpr int noPath = 76;
+
+// A fresh read fetches a small block (a page of the editor fits); reading on in order doubles
+// it up to the largest, so a sequential pass costs one system call per MiB.
+constexpr int64_t firstAheadBlock = 64 * 1024;
+constexpr int64_t largestAheadBlock = 1024 * 1024;
+constexpr std::size_t behindBlock = 1024 * 1024;
+
+static_assert(int64_t{std::numeric_limits<int32_t>::max()} * maxRecordLength <
+                  std::numeric_limits<off_t>::max(),
+              "every record position fits in off_t");
+
+std::vector<RecordFile*>& openFiles() {
+    static std::vector<RecordFile*> files;
+    return files;
+}
+
+void unregister(RecordFile* file) {
+    auto& files = openFiles();
+    files.erase(std::remove(files.begin(), files.end(), file), files.end());
+}
+
+bool isOpenAsRecordFile(const struct stat& st) {
+    for (const RecordFile* f : openFiles())
+        if (f->device() == uint64_t(st.st_dev) && f->inode() == uint64_t(st.st_ino)) return true;
+    return false;
+}
+
+// The name for the system call; refuses what no system call should see.
+std::string systemPath(const std::string& name, bool refuseWildcards) {
+    if (name.empty()) failWithError(noName);
+    if (name.find('\0') != std::string::npos) failWithError(badName);
+    if (refuseWildcards && name.find_first_of("*?") != std::string::npos) failWithError(badName);
+    std::string path = systemFileName(name);
+    if (path.size() >= PATH_MAX) failWithError(badName);
+    return path;
+}
+
+int openError(int err, bool emptying) {
+    switch (err) {
+        case ENOENT:
+        case ENOTDIR:
+            return noPath;
+        case ENAMETOOLONG:
+        case EINVAL:
+        case EILSEQ:
+            return badName;
+        case ETXTBSY:
+        case EBUSY:
+#if EWOULDBLOCK != EAGAIN
+        case EWOULDBLOCK:
+#endif
+        case EAGAIN:
+            return locked;
+        case ENOSPC:
+        case EDQUOT:
+            return directoryFull;
+        case EMFILE:
+        case ENFILE:
+            return emptying ? directoryFull : refused;
+        default:
+            return refused;
+    }
+}
+
+int writeError(int err) {
+    return err == ENOSPC || err == EDQUOT || err == EFBIG ? diskFull : refused;
+}
+
+int unlinkError(int err) {
+    switch (err) {
+        case ENOTDIR:
+            return noPath;
+        case EBUSY:
+        case ETXTBSY:
+            return locked;
+        default:
+            return refused;
+    }
+}
+
+int openRetrying(const std::string& path, int flags) {
+    int fd;
+    do fd = ::open(path.c_str(), flags | O_CLOEXEC, 0666);
+    while (fd < 0 && errno == EINTR);
+    return fd;
+}
+
+bool accessRefused(int err) {
+    return err == EACCES || err == EPERM || err == EROFS;
+}
+
+struct Opened {
+    int fd;
+    int mode;  // O_RDWR, O_WRONLY or O_RDONLY
+};
+
+// Read-write (creating a missing file), else write-only, else read-only. The first refusal is
+// the one reported: a file that could not be created is not "missing" to the later tries.
+Opened openForRecords(const std::string& path) {
+    int fd = openRetrying(path, O_RDWR | O_CREAT);
+    if (fd >= 0) return {fd, O_RDWR};
+    const int first = errno;
+    if (accessRefused(first)) {
+        for (int mode : {O_WRONLY, O_RDONLY}) {
+            fd = openRetrying(path, mode);
+            if (fd >= 0) return {fd, mode};
+            if (!accessRefused(errno) && errno != ENOENT) failWithError(openError(errno, false));
+        }
+    }
+    failWithError(openError(first, false));
+}
+
+int64_t readAt(int fd, char* data, int64_t count, int64_t position) {
+    int64_t done = 0;
+    while (done < count) {
+        ssize_t got = ::pread(fd, data + done, std::size_t(count - done), off_t(position + done));
+        if (got == 0) break;
+        if (got < 0 && errno == EINTR) continue;
+        if (got < 0) return -1;
+        done += got;
+    }
+    return done;
+}
+
+}  // namespace
+
+RecordFile::~RecordFile() {
+    closeFile();
+}
+
+void RecordFile::openRecords(const std::string& name, int recordLength) {
+    if (fd >= 0) failWithError(alreadyOpen);
+    if (recordLength < 1 || recordLength > maxRecordLength) failWithError(badLength);
+    const Opened opened = openForRecords(systemPath(name, true));
+    struct stat st {};
+    if (::fstat(opened.fd, &st) != 0 || S_ISDIR(st.st_mode)) {
+        ::close(opened.fd);
+        failWithError(refused);
+    }
+    fd = opened.fd;
+    readable = opened.mode != O_WRONLY;
+    writable = opened.mode != O_RDONLY;
+    length = recordLength;
+    fileName = name;
+    record.assign(std::size_t(length), '\0');
+    dev = uint64_t(st.st_dev);
+    ino = uint64_t(st.st_ino);
+    knownLength = int64_t(st.st_size);
+    written = false;
+    aheadLength = 0;
+    lastRead = 0;
+    behind.clear();
+    openFiles().push_back(this);
+}
+
+int64_t RecordFile::fileLength() {
+    if (fd < 0) failWithError(noName);
+    struct stat st {};
+    if (::fstat(fd, &st) != 0) failClosed(refused);
+    int64_t bytes = int64_t(st.st_size);
+    if (!behind.empty()) bytes = std::max(bytes, behindStart + int64_t(behind.size()));
+    return bytes;
+}
+
+int64_t RecordFile::positionOf(int32_t n) const {
+    if (fd < 0) failWithError(noName);
+    if (n <= 0) failWithError(badPosition);
+    return int64_t{n - 1} * length;
+}
+
+void RecordFile::readRecord(int32_t n) {
+    const int64_t position = positionOf(n);
+    if (!readable) failClosed(refused);
+    flushBehind();
+    const bool inOrder = n == lastRead + 1;
+    if (!inOrder || position < aheadStart || position + length > aheadStart + aheadLength)
+        fetchAhead(position, inOrder);
+    record.resize(std::size_t(length));
+    const int64_t present = std::clamp<int64_t>(aheadStart + aheadLength - position, 0, length);
+    std::memcpy(record.data(), ahead.data() + (position - aheadStart), std::size_t(present));
+    std::memset(record.data() + present, 0, std::size_t(length - present));
+    lastRead = n;
+}
+
+void RecordFile::fetchAhead(int64_t position, bool inOrder) {
+    int64_t block = inOrder ? std::min(aheadBlock * 2, largestAheadBlock) : firstAheadBlock;
+    block = std::max({block, firstAheadBlock, int64_t{length}});
+    if (int64_t(ahead.size()) < block) ahead.resize(std::size_t(block));
+    aheadStart = position;
+    aheadBlock = block;
+    aheadLength = readAt(fd, ahead.data(), block, position);
+    if (aheadLength < 0) {
+        aheadLength = 0;
+        failClosed(refused);
+    }
+}
+
+// A record written is seen by the next read even when that read is served from the block.
+void RecordFile::patchAhead(int64_t position) {
+    const int64_t from = std::max(position, aheadStart);
+    const int64_t to = std::min(position + length, aheadStart + aheadLength);
+    if (from < to)
+        std::memcpy(ahead.data() + (from - aheadStart), record.data() + (from - position),
+                    std::size_t(to - from));
+}
+
+void RecordFile::writeRecord(int32_t n) {
+    const int64_t position = positionOf(n);
+    if (!writable) failClosed(refused);
+    record.resize(std::size_t(length), ' ');
+    patchAhead(position);
+    if (writeBehind) {
+        queueBehind(position);
+    } else if (int error = writeAt(record.data(), length, position)) {
+        failClosed(error);
+    }
+}
+
+void RecordFile::queueBehind(int64_t position) {
+    const int64_t end = behindStart + int64_t(behind.size());
+    if (!behind.empty() && position >= behindStart && position < end) {
+        std::memcpy(behind.data() + (position - behindStart), record.data(), record.size());
+        return;
+    }
+    if (position != end || behind.size() + record.size() > std::max(behindBlock, record.size())) {
+        flushBehind();
+        behindStart = position;
+    }
+    if (behind.capacity() == 0) behind.reserve(std::max(behindBlock, record.size()));
+    behind.insert(behind.end(), record.begin(), record.end());
+}
+
+void RecordFile::flushBehind() {
+    if (behind.empty()) return;
+    const int error = writeAt(behind.data(), int64_t(behind.size()), behindStart);
+    behind.clear();
+    if (error) failClosed(error);
+}
+
+void RecordFile::setWriteBehind(bool on) {
+    if (!on && fd >= 0) flushBehind();
+    writeBehind = on;
+}
+
+// Writes all of it, or answers the error number; a record left half written at the end of
+// the file is cut off again, so the file holds whole records only.
+int RecordFile::writeAt(const char* data, int64_t count, int64_t position) {
+    int64_t done = 0;
+    while (done < count) {
+        ssize_t put = ::pwrite(fd, data + done, std::size_t(count - done), off_t(position + done));
+        if (put > 0) {
+            done += put;
+            written = true;
+            continue;
+        }
+        if (put < 0 && errno == EINTR) continue;
+        const int err = put == 0 ? ENOSPC : errno;
+        dropPartialRecord(position, done);
+        return writeError(err);
+    }
+    knownLength = std::max(knownLength, position + count);
+    return 0;
+}
+
+void RecordFile::dropPartialRecord(int64_t position, int64_t done) {
+    if (done % length == 0) return;
+    struct stat st {};
+    if (::fstat(fd, &st) != 0 || int64_t(st.st_size) != position + done) return;
+    const int64_t whole = std::max(knownLength, position + done / length * length);
+    if (whole < position + done) (void)!::ftruncate(fd, off_t(whole));
+}
+
+void RecordFile::fillBuffer(std::string_view text) {
+    record.assign(text.substr(0, std::size_t(length)));
+    record.resize(std::size_t(length), ' ');
+}
+
+// Closes whatever happens and answers the first error: the pending block's, then the sync's.
+int RecordFile::closeFile() {
+    if (fd < 0) return 0;
+    int error = 0;
+    if (!behind.empty()) error = writeAt(behind.data(), int64_t(behind.size()), behindStart);
+    behind.clear();
+    if (written) {
+        int synced;
+        do synced = ::fdatasync(fd);
+        while (synced != 0 && errno == EINTR);
+        // A pipe or device that cannot be synced answers EINVAL or EROFS: nothing to keep.
+        if (synced != 0 && errno != EINVAL && errno != EROFS && error == 0)
+            error = writeError(errno);
+    }
+    if (::close(fd) != 0 && errno != EINTR && written && error == 0) error = refused;
+    fd = -1;
+    aheadLength = 0;
+    lastRead = 0;
+    unregister(this);
+    return error;
+}
+
+void RecordFile::failClosed(int number, std::source_location where) {
+    behind.clear();
+    closeFile();
+    failWithError(number, where);
+}
+
+void RecordFile::close() {
+    if (int error = closeFile()) failWithError(error);
+}
+
+// Every file is closed before a failure of any one of them is reported.
+void RecordFile::closeAll() {
+    int first = 0;
+    while (!openFiles().empty()) {
+        const int error = openFiles().back()->closeFile();
+        if (first == 0) first = error;
+    }
+    if (first) failWithError(first);
+}
+
+void emptyFile(const std::string& name) {
+    const std::string path = systemPath(name, false);
+    // Checked and cut through the same open file, so no rename in between can swap the target.
+    const int fd = openRetrying(path, O_WRONLY | O_CREAT);
+    if (fd < 0) failWithError(openError(errno, true));
+    struct stat st {};
+    int error = 0;
+    if (::fstat(fd, &st) != 0) {
+        error = refused;
+    } else if (isOpenAsRecordFile(st)) {
+        error = alreadyOpen;
+    } else if (S_ISREG(st.st_mode) && st.st_size != 0) {
+        int cut;
+        do cut = ::ftruncate(fd, 0);
+        while (cut != 0 && errno == EINTR);
+        if (cut != 0) error = errno == ETXTBSY ? locked : refused;
+    }
+    ::close(fd);
+    if (error) failWithError(error);
+}
+
+namespace {
+
+// Bytes of the UTF-8 character starting at i (a stray byte counts as one).
+std::size_t characterLength(std::string_view s, std::size_t i) {
+    std::size_t j = i + 1;
+    while (j < s.size() && (static_cast<unsigned char>(s[j]) & 0xC0) == 0x80) ++j;
+    return j - i;
+}
+
+// * matches any run of characters, ? exactly one; nothing else is special. A leading dot must
+// be matched by a dot, as hidden files are left out of wildcard deletes.
+bool wildcardMatch(std::string_view pattern, std::string_view name) {
+    if (!name.empty() && name[0] == '.' && (pattern.empty() || pattern[0] != '.')) return false;
+    std::size_t p = 0, n = 0, starP = std::string_view::npos, starN = 0;
+    while (n < name.size()) {
+        if (p < pattern.size() && pattern[p] == '?') {
+            ++p;
+            n += characterLength(name, n);
+        } else if (p < pattern.size() && pattern[p] == '*') {
+            starP = p++;
+            starN = n;
+        } else if (p < pattern.size() && pattern[p] == name[n]) {
+            ++p;
+            ++n;
+        } else if (starP != std::string_view::npos) {
+            p = starP + 1;
+            starN += characterLength(name, starN);
+            n = starN;
+        } else {
+            return false;
+        }
+    }
+    while (p < pattern.size() && pattern[p] == '*') ++p;
+    return p == pattern.size();
+}
+
+struct Match {
+    std::string path;
+    struct stat st;
+};
+
+// Adds the path when it is an ordinary file (a link is not one).
+void addIfOrdinary(std::vector<Match>& matches, std::string path) {
+    struct stat st {};
+    if (::lstat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode))
+        matches.push_back({std::move(path), st});
+}
+
+std::vector<Match> matchExact(const std::string& path, const std::string& directory) {
+    std::vector<Match> matches;
+    struct stat st {};
+    if (::lstat(path.c_str(), &st) == 0) {
+        addIfOrdinary(matches, path);
+    } else if (errno == ENOTDIR) {
+        failWithError(noPath);
+    } else if (errno != ENOENT) {
+        failWithError(refused);
+    } else if (::stat(directory.c_str(), &st) != 0) {
+        failWithError(errno == ENOENT || errno == ENOTDIR ? noPath : refused);
+    } else if (!S_ISDIR(st.st_mode)) {
+        failWithError(noPath);
+    }
+    return matches;
+}
+
+std::vector<Match> matchPattern(const std::string& prefix, const std::string& directory,
+                                const std::string& pattern) {
+    DIR* dir = ::opendir(directory.c_str());
+    if (dir == nullptr) failWithError(errno == ENOENT || errno == ENOTDIR ? noPath : refused);
+    std::vector<Match> matches;
+    while (const dirent* entry = ::readdir(dir))
+        if (wildcardMatch(pattern, entry->d_name)) addIfOrdinary(matches, prefix + entry->d_name);
+    ::closedir(dir);
+    return matches;
+}
+
+}  // namespace
+
+void deleteFiles(const std::string& pattern) {
+    const std::string path = systemPath(pattern, false);
+    const std::size_t slash = path.rfind('/');
+    const std::string prefix = slash == std::string::npos ? "" : path.substr(0, slash + 1);
+    const std::string last = path.substr(prefix.size());
+    const std::string directory = prefix.empty() ? "." : prefix;
+    const std::vector<Match> matches = last.find_first_of("*?") == std::string::npos
+                                           ? matchExact(path, directory)
+                                           : matchPattern(prefix, directory, last);
+    if (matches.empty()) failWithError(noMatch);
+    // All or nothing where it can be: an open file refuses the whole delete.
+    for (const Match& m : matches)
+        if (isOpenAsRecordFile(m.st)) failWithError(alreadyOpen);
+    for (const Match& m : matches)
+        if (::unlink(m.path.c_str()) != 0 && errno != ENOENT) failWithError(unlinkError(errno));
+}
 
 }  // namespace recpad

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstdint>
+#include <source_location>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -13,24 +14,27 @@ inline constexpr int defaultRecordLength = 128;
 inline constexpr int maxRecordLength = 32767;
 
 class RecordFile {
-public:
+  public:
     RecordFile() = default;
     RecordFile(const RecordFile&) = delete;
     RecordFile& operator=(const RecordFile&) = delete;
-    ~RecordFile();  // closes
+    // Closes, writing any write-behind records; a failure here cannot be reported (the program
+    // is ending already, or close() was skipped), so close() explicitly where it matters.
+    ~RecordFile();
 
     // Opens read-write, else write-only, else read-only; a missing file is created empty.
     // The name is CP437 bytes, converted to UTF-8 for the system call only.
     void openRecords(const std::string& name, int recordLength = defaultRecordLength);
     int64_t fileLength();
-    void readRecord(int32_t n);   // bytes beyond the end of the file read as 0
-    void writeRecord(int32_t n);  // seen by every later read of this file
+    void readRecord(int32_t n);              // bytes beyond the end of the file read as 0
+    void writeRecord(int32_t n);             // seen by every later read of this file
     void fillBuffer(std::string_view text);  // left-justified, cut or padded with blanks
     void close();
     static void closeAll();
 
     // Sequential writing (the transfer's target): records collect in a block that is written
-    // when full, before any read of this file, and at close.
+    // when full, before any read of this file, and at close. The setting belongs to the handle
+    // and stays across close and open.
     void setWriteBehind(bool on);
 
     bool isOpen() const { return fd >= 0; }
@@ -42,24 +46,40 @@ public:
     uint64_t device() const { return dev; }
     uint64_t inode() const { return ino; }
 
-private:
+  private:
     int fd = -1;
     int length = defaultRecordLength;
     std::string fileName;
     std::string record;
     uint64_t dev = 0;
     uint64_t ino = 0;
-    bool written = false;  // synced at close when something was written
+    bool readable = false;
+    bool writable = false;
+    bool written = false;     // synced at close when something was written
+    int64_t knownLength = 0;  // the length as this handle left it, for undoing a partial record
 
-    // Read-ahead block: bytes [aheadStart, aheadStart + ahead.size()) of the file.
+    // Read-ahead block: bytes [aheadStart, aheadStart + aheadLength) of the file, valid only for
+    // the record after lastRead; any other read fetches afresh, so changes from outside show.
     std::vector<char> ahead;
     int64_t aheadStart = 0;
+    int64_t aheadLength = 0;
+    int64_t aheadBlock = 0;  // size of the last fetch; doubles while reading goes on in order
+    int32_t lastRead = 0;
     // Write-behind block: bytes [behindStart, behindStart + behind.size()) still to be written.
     bool writeBehind = false;
     std::vector<char> behind;
     int64_t behindStart = 0;
 
+    int64_t positionOf(int32_t n) const;
+    void fetchAhead(int64_t position, bool inOrder);
+    void patchAhead(int64_t position);
+    void queueBehind(int64_t position);
     void flushBehind();
+    int writeAt(const char* data, int64_t count, int64_t position);
+    void dropPartialRecord(int64_t position, int64_t done);
+    int closeFile();
+    [[noreturn]] void failClosed(int number,
+                                 std::source_location where = std::source_location::current());
 };
 
 // Cuts an existing file to length 0 or creates it empty; a file open as a RecordFile is error 55.
