@@ -20,6 +20,7 @@ struct EditorState {
     int32_t recordLength = 0;      // 1-2048 while editing; the file's length during the dialogue
     std::string recordLengthText;  // last answer at the length prompt; the transfer's Y/N too
     int32_t recordCount = 0;       // whole records, fixed when the file was opened
+    int64_t fileLength = 0;        // the data file's bytes, 64-bit: the length dialogue divides it
     int32_t topRecord = 0;         // record shown on window row 1
     int32_t leftColumn = 0;        // record column shown at screen column 1: 1, 41, 81, ...
     int32_t cursorRow = 0;         // 1-20, read back from the console every turn

@@ -1,15 +1,194 @@
-// STUB
+// From the program's start to an open data file: the banner, the file-name dialogue, the
+// record-length dialogue with its candidate lists, and the partial-record warning.
 #include "editor/startup.h"
+
+#include <algorithm>
+#include <cstdint>
+#include <limits>
+#include <string>
+
+#include "console/file_probe.h"
+#include "console/keys.h"
+#include "console/number.h"
 #include "console/program_end.h"
+#include "editor/command_loop.h"
+#include "editor/hidden_texts.h"
 
 namespace recpad {
 
-ExtendedKeys buildExtendedKeys() { return {}; }
-void selectFile(Editor&) {}
-void chooseRecordLength(Editor&) {}
-void listCandidateLengths(Editor&) {}
-OpenResult openForEditing(Editor&) { return OpenResult::edit; }
-OpenResult warnPartialRecord(Editor&) { return OpenResult::edit; }
-void runProgram(Editor&) { throw ProgramEnd{}; }
+namespace {
+
+constexpr const char* fileNamePrompt = "Name of file to edit (CTRL-C to exit): ";
+constexpr const char* lengthPrompt = "Record length (1-2048, or C to compute): ";
+constexpr int dialogueBottom = 24;
+constexpr int fewCandidates = 5;
+constexpr int tooManyRecords = 63;
+constexpr int64_t int32Max = std::numeric_limits<int32_t>::max();
+
+// recordLength holds the file's length during the dialogue; a longer file than the field can
+// hold is measured in fileLength, which the dialogue divides.
+void storeFileLength(EditorState& st, int64_t length) {
+    st.fileLength = length;
+    st.recordLength = int32_t(std::min(length, int32Max));
+}
+
+bool isLetterC(const std::string& text) { return text == "C" || text == "c"; }
+
+void showBanner(Console& console) {
+    const HiddenView centred[] = {bannerLine1, bannerLine2, bannerLine3, bannerLine4,
+                                  bannerLine5, bannerLine6, bannerLine7};
+    for (HiddenView line : centred) printHiddenCentred(console, line);
+    console.newLine();
+    printHidden(console, bannerLine8);
+}
+
+// The length of the named file, 0 when it is missing or empty. Nothing is created: a missing
+// name is told apart by its directory entry, and only a file that exists is opened.
+int64_t measureFile(Editor& ed) {
+    const FileProbe probe = probeFile(ed.state.fileName);
+    if (!probe.exists || probe.length == 0) return 0;
+    ed.dataFile.openRecords(ed.state.fileName);
+    const int64_t length = ed.dataFile.fileLength();
+    ed.dataFile.close();
+    return length;
+}
+
+// The prompt and its answers until one is no "C"; false when that one was out of range.
+bool askRecordLength(Editor& ed) {
+    EditorState& st = ed.state;
+    for (;;) {
+        st.recordLengthText = ed.console.readLine(lengthPrompt);
+        if (isLetterC(st.recordLengthText)) {
+            listCandidateLengths(ed);
+            continue;
+        }
+        // Compared before rounding, so 2048.2 is refused and 0.7 too; no number reads as 0.
+        const double value = numberValue(st.recordLengthText);
+        if (!(value >= 1 && value <= maxEditRecordLength)) return false;
+        st.recordLength = toInteger(value);
+        return true;
+    }
+}
+
+// Every n from 1 to 2048 that divides the length, each in the number format; the count.
+int printDivisors(Console& console, int64_t length) {
+    int count = 0;
+    for (int32_t n = 1; n <= maxEditRecordLength; ++n) {
+        if (length % n != 0) continue;
+        console.printNumber(n);
+        ++count;
+    }
+    console.newLine();
+    return count;
+}
+
+// Ctrl-B stored the file's length back into recordLength. That holds any length the editor can
+// have changed (only a file with no whole record grows, to one record); a file too long for
+// the field keeps the length measured before.
+void takeLengthAfterEditor(EditorState& st) {
+    if (st.fileLength <= int32Max) st.fileLength = st.recordLength;
+    storeFileLength(st, st.fileLength);
+}
+
+}  // namespace
+
+ExtendedKeys buildExtendedKeys() {
+    ExtendedKeys keys;
+    keys.home = extendedKey(scan::home);
+    keys.end = extendedKey(scan::end);
+    keys.left = extendedKey(scan::left);
+    keys.right = extendedKey(scan::right);
+    keys.up = extendedKey(scan::up);
+    keys.down = extendedKey(scan::down);
+    keys.pgUp = extendedKey(scan::pgUp);
+    keys.pgDn = extendedKey(scan::pgDn);
+    keys.ctrlPgUp = extendedKey(scan::ctrlPgUp);
+    keys.ctrlPgDn = extendedKey(scan::ctrlPgDn);
+    keys.ins = extendedKey(scan::ins);
+    keys.del = extendedKey(scan::del);
+    keys.shiftTab = extendedKey(scan::shiftTab);
+    return keys;
+}
+
+void selectFile(Editor& ed) {
+    for (;;) {
+        ed.state.fileName = ed.console.readLine(fileNamePrompt);
+        const int64_t length = measureFile(ed);
+        if (length > 0) {
+            storeFileLength(ed.state, length);
+            return;
+        }
+        ed.console.bell();
+        ed.console.printText("No such file.", true);
+    }
+}
+
+// Each refusal moves the dialogue's region down below its message; candidate lists scroll
+// inside the region.
+void chooseRecordLength(Editor& ed) {
+    Console& console = ed.console;
+    for (;;) {
+        console.setScrollRegion(console.currentRow(), dialogueBottom);
+        if (askRecordLength(ed)) return;
+        printHidden(console, rangeMessage);
+        ed.state.recordLengthText.clear();
+    }
+}
+
+void listCandidateLengths(Editor& ed) {
+    Console& console = ed.console;
+    printHidden(console, candidateHeading);
+    if (printDivisors(console, ed.state.fileLength) >= fewCandidates) return;
+    printHidden(console, nearCandidateHeading);
+    printDivisors(console, ed.state.fileLength - 1);
+}
+
+OpenResult openForEditing(Editor& ed) {
+    EditorState& st = ed.state;
+    ed.dataFile.openRecords(st.fileName, st.recordLength);
+    st.fileLength = ed.dataFile.fileLength();
+    const int64_t count = st.fileLength / st.recordLength;
+    if (count > int32Max) failWithError(tooManyRecords);
+    st.recordCount = int32_t(count);
+    if (count * st.recordLength == st.fileLength) return OpenResult::edit;
+    return warnPartialRecord(ed);
+}
+
+OpenResult warnPartialRecord(Editor& ed) {
+    EditorState& st = ed.state;
+    Console& console = ed.console;
+    const auto partial = int32_t(st.fileLength - int64_t(st.recordCount) * st.recordLength);
+    console.bell();
+    console.clearScreen();
+    printHiddenCentred(console, warningHeading);
+    console.printText(st.fileName);
+    console.printText(" contains");
+    console.printNumber(partial);
+    console.printText("character(s) in a partial record.", true);
+    printHidden(console, warningLine2);
+    console.newLine();
+    printHidden(console, warningLine3);
+    std::string key;
+    while (key.empty()) key = console.pollKey();
+    if (isLetterC(key)) return OpenResult::edit;
+    console.clearScreen();
+    storeFileLength(st, ed.dataFile.fileLength());
+    st.recordLengthText.clear();
+    ed.dataFile.close();
+    return OpenResult::askAgain;
+}
+
+void runProgram(Editor& ed) {
+    ed.console.clearScreen();
+    ed.keys = buildExtendedKeys();
+    showBanner(ed.console);
+    selectFile(ed);
+    for (;;) {
+        chooseRecordLength(ed);
+        if (openForEditing(ed) == OpenResult::askAgain) continue;
+        startEditor(ed);
+        takeLengthAfterEditor(ed.state);
+    }
+}
 
 }  // namespace recpad
