@@ -70,7 +70,8 @@ TEST(Transfer, ReportCountsRecordsInputAndTransferred) {
         EXPECT_EQ(s.rowTrimmed(24), "Press any key to continue:");
         EXPECT_EQ(s.console.cursorRow, 24);
         EXPECT_EQ(s.console.cursorColumn, 28);
-        EXPECT_EQ(s.console.bellCount, 0) << "a new target asks nothing";
+        // The partial-record warning rings once; a new target asks nothing.
+        EXPECT_EQ(s.console.bellCount, c.partial ? 1 : 0);
     }
 }
 
