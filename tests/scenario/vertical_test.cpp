@@ -210,7 +210,9 @@ TEST(Writes, UpAtTheTopEdgeWritesOnlyTheRowThatLeaves) {
     EXPECT_EQ(s.state().topRecord, 1);
     std::string file = makeRecords(25, 10);
     EXPECT_EQ(s.readFile("DATA.DAT"), withRecord(file, 21, 10, "Z" + recordText(21, 10).substr(1)));
-    EXPECT_TRUE(s.editor->page.flag(3));
+    // Record 2, now on row 2, keeps its edit and its flag in the buffer.
+    EXPECT_EQ(s.rowTrimmed(2), "RW" + recordText(2, 10).substr(2));
+    EXPECT_TRUE(s.editor->page.flag(2));
 }
 
 TEST(Writes, PageMovesWriteEveryModifiedRowAndNoOther) {
