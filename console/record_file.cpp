@@ -203,7 +203,7 @@ void RecordFile::readRecord(int32_t n) {
     const int64_t position = positionOf(n);
     if (!readable) failClosed(refused);
     flushBehind();
-    const bool inOrder = n == lastRead + 1;
+    const bool inOrder = int64_t{n} == int64_t{lastRead} + 1;  // lastRead may be the largest
     if (!inOrder || position < aheadStart || position + length > aheadStart + aheadLength)
         fetchAhead(position, inOrder);
     record.resize(std::size_t(length));

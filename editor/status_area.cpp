@@ -45,7 +45,8 @@ void showPosition(Editor& ed) {
     Console& console = ed.console;
     const EditorState& st = ed.state;
     console.moveCursor(23, 20);
-    console.printNumber(st.topRecord + st.cursorRow - 1);
+    // Grouped so that record 2147483647 on row 20 does not overflow on the way.
+    console.printNumber(st.topRecord + (st.cursorRow - 1));
     // The blanks wipe the digits of a longer number from an earlier turn.
     console.printText("     ");
     console.moveCursor(25, 69);
