@@ -1,4 +1,8 @@
 // Entry point: takes over the terminal, runs the program sequence, and handles every end.
+#include <unistd.h>
+
+#include <iostream>
+
 #include "console/console.h"
 #include "console/program_end.h"
 #include "console/record_file.h"
@@ -9,8 +13,10 @@
 int main() {
     using namespace recpad;
     Terminal terminal;
+    terminal.start();
     Console console;
-    if (terminal.start()) console.terminal = &terminal;
+    console.terminal = &terminal;  // keys come through it even when stdin is a file or a pipe
+    console.interactive = isatty(STDIN_FILENO) == 1 && isatty(STDOUT_FILENO) == 1;
     ProgramEnd end;
     try {
         Editor editor(console);
@@ -21,5 +27,6 @@ int main() {
     RecordFile::closeAll();
     finishProgram(console, end);
     terminal.restore();
+    if (end.kind == ProgramEnd::Kind::error) std::cerr << errorReport(end) << "\n" << std::flush;
     return 0;
 }

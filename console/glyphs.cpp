@@ -59,7 +59,9 @@ void appendUtf8(std::string& out, char32_t c) {
 
 }  // namespace
 
-char32_t glyphOf(unsigned char byte) { return cp437[byte]; }
+char32_t glyphOf(unsigned char byte) {
+    return cp437[byte];
+}
 
 std::string glyphUtf8(unsigned char byte) {
     std::string out;

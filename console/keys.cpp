@@ -17,31 +17,71 @@ struct Sequence {
 
 // xterm's CSI and SS3 forms, the VT220 forms, rxvt's and the Linux console's.
 constexpr Sequence sequences[] = {
-    {"[A", scan::up},          {"[B", scan::down},         {"[C", scan::right},
-    {"[D", scan::left},        {"OA", scan::up},           {"OB", scan::down},
-    {"OC", scan::right},       {"OD", scan::left},         {"[H", scan::home},
-    {"[1~", scan::home},       {"[7~", scan::home},        {"OH", scan::home},
-    {"[F", scan::end},         {"[4~", scan::end},         {"[8~", scan::end},
-    {"OF", scan::end},         {"[2~", scan::ins},         {"[3~", scan::del},
-    {"[5~", scan::pgUp},       {"[6~", scan::pgDn},        {"[5;5~", scan::ctrlPgUp},
-    {"[6;5~", scan::ctrlPgDn}, {"[5^", scan::ctrlPgUp},    {"[6^", scan::ctrlPgDn},
-    {"[Z", scan::shiftTab},    {"[1;5D", scan::ctrlLeft},  {"[1;5C", scan::ctrlRight},
-    {"[1;5F", scan::ctrlEnd},  {"[8^", scan::ctrlEnd},     {"Od", scan::ctrlLeft},
-    {"Oc", scan::ctrlRight},   {"[1;5H", 119},             {"[7^", 119},
-    {"OP", scan::f1},          {"OQ", scan::f1 + 1},       {"OR", scan::f1 + 2},
-    {"OS", scan::f1 + 3},      {"[11~", scan::f1},         {"[12~", scan::f1 + 1},
-    {"[13~", scan::f1 + 2},    {"[14~", scan::f1 + 3},     {"[15~", scan::f1 + 4},
-    {"[17~", scan::f1 + 5},    {"[18~", scan::f1 + 6},     {"[19~", scan::f1 + 7},
-    {"[20~", scan::f1 + 8},    {"[21~", scan::f10},        {"[23~", scan::f11},
-    {"[24~", scan::f12},       {"[[A", scan::f1},          {"[[B", scan::f1 + 1},
-    {"[[C", scan::f1 + 2},     {"[[D", scan::f1 + 3},      {"[[E", scan::f1 + 4},
+    {"[A", scan::up},
+    {"[B", scan::down},
+    {"[C", scan::right},
+    {"[D", scan::left},
+    {"OA", scan::up},
+    {"OB", scan::down},
+    {"OC", scan::right},
+    {"OD", scan::left},
+    {"[H", scan::home},
+    {"[1~", scan::home},
+    {"[7~", scan::home},
+    {"OH", scan::home},
+    {"[F", scan::end},
+    {"[4~", scan::end},
+    {"[8~", scan::end},
+    {"OF", scan::end},
+    {"[2~", scan::ins},
+    {"[3~", scan::del},
+    {"[5~", scan::pgUp},
+    {"[6~", scan::pgDn},
+    {"[5;5~", scan::ctrlPgUp},
+    {"[6;5~", scan::ctrlPgDn},
+    {"[5^", scan::ctrlPgUp},
+    {"[6^", scan::ctrlPgDn},
+    {"[Z", scan::shiftTab},
+    {"[1;5D", scan::ctrlLeft},
+    {"[1;5C", scan::ctrlRight},
+    {"[1;5F", scan::ctrlEnd},
+    {"[8^", scan::ctrlEnd},
+    {"Od", scan::ctrlLeft},
+    {"Oc", scan::ctrlRight},
+    {"[1;5H", 119},
+    {"[7^", 119},
+    {"OP", scan::f1},
+    {"OQ", scan::f1 + 1},
+    {"OR", scan::f1 + 2},
+    {"OS", scan::f1 + 3},
+    {"[11~", scan::f1},
+    {"[12~", scan::f1 + 1},
+    {"[13~", scan::f1 + 2},
+    {"[14~", scan::f1 + 3},
+    {"[15~", scan::f1 + 4},
+    {"[17~", scan::f1 + 5},
+    {"[18~", scan::f1 + 6},
+    {"[19~", scan::f1 + 7},
+    {"[20~", scan::f1 + 8},
+    {"[21~", scan::f10},
+    {"[23~", scan::f11},
+    {"[24~", scan::f12},
+    {"[[A", scan::f1},
+    {"[[B", scan::f1 + 1},
+    {"[[C", scan::f1 + 2},
+    {"[[D", scan::f1 + 3},
+    {"[[E", scan::f1 + 4},
 };
 
 DecodedKey key(std::string text, std::size_t used) {
     return {DecodedKey::Status::key, std::move(text), used};
 }
-DecodedKey dropped(std::size_t used) { return {DecodedKey::Status::dropped, {}, used}; }
-DecodedKey incomplete() { return {}; }
+DecodedKey dropped(std::size_t used) {
+    return {DecodedKey::Status::dropped, {}, used};
+}
+DecodedKey incomplete() {
+    return {};
+}
 
 bool inRange(unsigned char c, unsigned char low, unsigned char high) {
     return c >= low && c <= high;
@@ -72,7 +112,9 @@ std::size_t controlStringLength(std::string_view bytes) {
     return 0;
 }
 
-bool startsControlString(char c) { return c == ']' || c == 'P' || c == 'X' || c == '^' || c == '_'; }
+bool startsControlString(char c) {
+    return c == ']' || c == 'P' || c == 'X' || c == '^' || c == '_';
+}
 
 DecodedKey decodeEscape(std::string_view bytes, bool final) {
     const DecodedKey loneEsc = key(std::string(1, char(esc)), 1);

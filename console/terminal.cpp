@@ -1,14 +1,182 @@
-// STUB
+// The terminal backend's life and input: raw mode and the alternate screen, signals, and the
+// wait for keys. Drawing is in terminal_screen.cpp.
 #include "console/terminal.h"
+
+#include <langinfo.h>
+#include <poll.h>
+#include <sys/ioctl.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <clocale>
+#include <cstring>
+
+#include "console/keys.h"
+#include "console/program_end.h"
+#include "console/signals.h"
 
 namespace recpad {
 
-bool Terminal::start() { return false; }
-void Terminal::restore() {}
-void Terminal::present(const Console&) {}
-void Terminal::presentIfDue(const Console&) {}
-void Terminal::ringBell() {}
-bool Terminal::readInput(Console&) { return false; }
-void Terminal::discardInput(Console&) {}
+namespace {
+
+// How long a lone Esc, or the start of a sequence, waits for the rest of it.
+constexpr int escapeTimeoutMs = 40;
+
+bool localeIsUtf8() {
+    const char* current = std::setlocale(LC_CTYPE, nullptr);
+    std::string previous = current ? current : "C";
+    std::setlocale(LC_CTYPE, "");
+    bool utf8 = std::strcmp(nl_langinfo(CODESET), "UTF-8") == 0;
+    std::setlocale(LC_CTYPE, previous.c_str());  // the program itself works in bytes
+    return utf8;
+}
+
+// Keys arrive as bytes, Enter as 13; Ctrl-C, Ctrl-S, Ctrl-Q, Ctrl-V and Ctrl-Z are keys too.
+termios rawMode(termios t) {
+    t.c_iflag &= ~tcflag_t(IGNBRK | BRKINT | PARMRK | ISTRIP | INLCR | IGNCR | ICRNL | IXON);
+    t.c_oflag &= ~tcflag_t(OPOST);
+    t.c_lflag &= ~tcflag_t(ECHO | ECHONL | ICANON | ISIG | IEXTEN);
+    t.c_cflag &= ~tcflag_t(CSIZE | PARENB);
+    t.c_cflag |= CS8;
+    // A read after poll reports input never blocks, and 0 bytes then means the end.
+    t.c_cc[VMIN] = 1;
+    t.c_cc[VTIME] = 0;
+    return t;
+}
+
+}  // namespace
+
+// --- Taking over and giving back ----------------------------------------------------------
+
+bool Terminal::start() {
+    if (started) return inputIsTerminal;
+    inputIsTerminal = isatty(STDIN_FILENO) == 1;
+    outputIsTerminal = isatty(STDOUT_FILENO) == 1;
+    utf8 = localeIsUtf8();
+    prepareGlyphs();
+    haveSaved = inputIsTerminal && tcgetattr(STDIN_FILENO, &saved) == 0;
+    if (haveSaved && saved.c_cc[VERASE] != _POSIX_VDISABLE) erase = saved.c_cc[VERASE];
+    signals::install();
+    started = true;
+    takeOver();
+    return inputIsTerminal;
+}
+
+void Terminal::restore() {
+    if (!started) return;
+    giveBack();
+    signals::uninstall();
+    started = false;
+}
+
+void Terminal::takeOver() {
+    if (haveSaved) {
+        termios raw = rawMode(saved);
+        tcsetattr(STDIN_FILENO, TCSADRAIN, &raw);
+    }
+    if (outputIsTerminal) writeOut("\033[?1049h\033[?7l");  // no autowrap: column 80 is safe
+    signals::setFaultRestore(haveSaved ? &saved : nullptr, outputIsTerminal);
+    measure();
+    shownValid = false;
+    noticeShown = false;
+}
+
+void Terminal::giveBack() {
+    if (outputIsTerminal) writeOut(signals::restoreSequence);
+    if (haveSaved) tcsetattr(STDIN_FILENO, TCSADRAIN, &saved);
+    signals::setFaultRestore(nullptr, false);
+}
+
+void Terminal::measure() {
+    winsize size{};
+    int fd = outputIsTerminal ? STDOUT_FILENO : STDIN_FILENO;
+    if (ioctl(fd, TIOCGWINSZ, &size) == 0 && size.ws_row > 0 && size.ws_col > 0) {
+        rows = size.ws_row;
+        columns = size.ws_col;
+    } else {
+        rows = screenRows;
+        columns = screenColumns;
+    }
+}
+
+// True when the terminal must be repainted in full. An end signal ends the program here, in
+// the main loop, never in the handler.
+bool Terminal::serviceSignals() {
+    signals::Pending pending = signals::take();
+    if (pending.endSignal != 0) {
+        ProgramEnd end;
+        end.kind = ProgramEnd::Kind::signal;
+        end.signalNumber = pending.endSignal;
+        throw end;
+    }
+    bool repaint = false;
+    if (pending.stop) {
+        giveBack();
+        signals::stopProcess();
+        pending.resumed = true;
+    }
+    if (pending.resumed) {
+        takeOver();
+        repaint = true;
+    }
+    if (pending.resize) {
+        measure();
+        shownValid = noticeShown = false;
+        repaint = true;
+    }
+    return repaint;
+}
+
+// --- Input ----------------------------------------------------------------------------------
+
+bool Terminal::readInput(Console& console) {
+    if (!started) return false;
+    for (;;) {
+        if (serviceSignals()) {
+            present(console);
+            return true;
+        }
+        if (decodeInput(console, false)) return true;
+        if (inputEnded) return decodeInput(console, true);
+        pollfd waits[2] = {{STDIN_FILENO, POLLIN, 0}, {signals::wakeDescriptor(), POLLIN, 0}};
+        int ready = poll(waits, 2, input.empty() ? -1 : escapeTimeoutMs);
+        if (ready < 0 && errno != EINTR) inputEnded = true;  // nothing left to wait on
+        if (ready == 0 && decodeInput(console, true)) return true;
+        if (ready > 0 && waits[0].revents != 0) readSome();
+    }
+}
+
+void Terminal::readSome() {
+    char buffer[4096];
+    ssize_t got = read(STDIN_FILENO, buffer, sizeof buffer);
+    if (got > 0)
+        input.append(buffer, std::size_t(got));
+    else if (got == 0 || (errno != EINTR && errno != EAGAIN))
+        inputEnded = true;  // end of file, or the terminal hung up (EIO)
+}
+
+// Appends the complete keys in the buffer. From a file or a pipe one key at a time: the bytes
+// there are a script, and discarding typed-ahead keys must not eat an arbitrary part of it.
+bool Terminal::decodeInput(Console& console, bool final) {
+    bool any = false;
+    while (!input.empty() && (inputIsTerminal || !any)) {
+        DecodedKey decoded = decodeKey(input, final, erase);
+        if (decoded.status == DecodedKey::Status::incomplete) break;
+        if (decoded.status == DecodedKey::Status::key) {
+            console.pendingKeys.push_back(std::move(decoded.key));
+            any = true;
+        }
+        input.erase(0, decoded.used);
+    }
+    return any;
+}
+
+void Terminal::discardInput(Console& console) {
+    if (inputIsTerminal) {
+        tcflush(STDIN_FILENO, TCIFLUSH);
+        input.clear();
+    }
+    console.pendingKeys.clear();
+}
 
 }  // namespace recpad

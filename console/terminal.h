@@ -2,17 +2,38 @@
 // the cells that differ from what the terminal already shows.
 #pragma once
 
+#include <termios.h>
+
+#include <array>
 #include <chrono>
 #include <string>
 
+#include "console/console.h"
+
 namespace recpad {
 
-class Console;
+// What the terminal is to show: the cells and the cursor of the 25 x 80 screen.
+struct ScreenImage {
+    std::array<std::array<Cell, screenColumns>, screenRows> cells{};
+    int cursorRow = 1;
+    int cursorColumn = 1;  // 81, past the end of the row, is drawn at 80
+    bool cursorVisible = false;
+    CursorShape cursorShape = CursorShape::normal;
+};
+
+ScreenImage imageOf(const Console& console);
 
 class Terminal {
-public:
-    // Takes over the terminal on standard input and output. False when stdin is no terminal;
-    // keys are then read from stdin as bytes all the same.
+  public:
+    Terminal() = default;
+    Terminal(const Terminal&) = delete;
+    Terminal& operator=(const Terminal&) = delete;
+    ~Terminal() { restore(); }
+
+    // Takes over standard input and output: raw mode when stdin is a terminal, the alternate
+    // screen when stdout is one. Keys are read from stdin either way (as bytes with the same
+    // decoding when it is a file or a pipe); when stdout is no terminal nothing is drawn.
+    // True when stdin is a terminal.
     bool start();
     // Puts every setting back as it was; safe to call more than once.
     void restore();
@@ -21,6 +42,8 @@ public:
     void present(const Console& console);
     // As present, but at most every 50 ms: for long work that keeps printing.
     void presentIfDue(const Console& console);
+    // The same for any image: lets a test program show bytes the output rules treat as controls.
+    void show(const ScreenImage& image);
     void ringBell();
 
     // Blocks until input (decoded keys appended to console.pendingKeys), a resize (repaint),
@@ -29,11 +52,42 @@ public:
     // Drops every key typed but not yet read.
     void discardInput(Console& console);
 
-    bool isTerminal() const { return started; }
+    bool isTerminal() const { return started && inputIsTerminal; }
 
-private:
+  private:
     bool started = false;
     std::chrono::steady_clock::time_point lastPresent{};
+
+    bool inputIsTerminal = false;
+    bool outputIsTerminal = false;
+    bool outputBroken = false;  // the terminal went away: nothing more is written
+    bool utf8 = true;           // the locale's character set; else ASCII stand-ins
+    bool haveSaved = false;
+    termios saved{};            // standard input's settings before the start
+    unsigned char erase = 127;  // the Backspace key's byte
+    int rows = screenRows, columns = screenColumns;
+
+    std::array<std::string, 256> glyphs;  // what each byte is drawn as
+    ScreenImage shown;                    // what the terminal shows now
+    bool shownValid = false;              // false: repaint in full
+    bool noticeShown = false;             // the too-small notice is on the terminal
+    bool cursorKnown = false;             // shown's cursor state is the terminal's
+    Cell pen{};                           // the attribute the terminal draws with now
+
+    std::string input;  // bytes read but not yet decoded
+    bool inputEnded = false;
+
+    void prepareGlyphs();
+    void takeOver();
+    void giveBack();
+    void measure();
+    bool serviceSignals();
+    void drawNotice(std::string& out);
+    std::string drawCells(const ScreenImage& image);
+    void drawCursor(const ScreenImage& image, std::string& out);
+    void writeOut(const std::string& bytes);
+    void readSome();
+    bool decodeInput(Console& console, bool final);
 };
 
 }  // namespace recpad

@@ -37,7 +37,7 @@ TEST(Glyphs, ControlRangeDrawsThePcGraphics) {
         unsigned char byte;
         char32_t glyph;
     };
-    const Case cases[] = {{0x00, U' '},     {0x01, U'\u263A'}, {0x07, U'\u2022'},
+    const Case cases[] = {{0x00, U' '},      {0x01, U'\u263A'}, {0x07, U'\u2022'},
                           {0x0A, U'\u25D9'}, {0x0D, U'\u266A'}, {0x1B, U'\u2190'},
                           {0x1F, U'\u25BC'}, {0x7F, U'\u2302'}, {0xFF, U'\u00A0'},
                           {0xFA, U'\u00B7'}, {0xCD, U'\u2550'}};

@@ -22,8 +22,12 @@ std::string hex(std::string_view bytes) {
     return out;
 }
 
-std::string ext(unsigned char scanCode) { return extendedKey(scanCode); }
-std::string byte(int b) { return std::string(1, char(b)); }
+std::string ext(unsigned char scanCode) {
+    return extendedKey(scanCode);
+}
+std::string byte(int b) {
+    return std::string(1, char(b));
+}
 
 // Decodes a whole buffer the way the terminal does, key after key; "?" marks a dropped part.
 std::vector<std::string> decodeAll(std::string_view bytes, bool final, unsigned char erase = 127) {
@@ -48,24 +52,18 @@ TEST(DecodeKey, SequencesGiveTheirPcKeys) {
         std::string key;
     };
     const Case cases[] = {
-        {"\x1b[A", ext(scan::up)},        {"\x1b[B", ext(scan::down)},
-        {"\x1b[C", ext(scan::right)},     {"\x1b[D", ext(scan::left)},
-        {"\x1bOA", ext(scan::up)},        {"\x1bOD", ext(scan::left)},
-        {"\x1b[H", ext(scan::home)},      {"\x1b[1~", ext(scan::home)},
-        {"\x1b[7~", ext(scan::home)},     {"\x1bOH", ext(scan::home)},
-        {"\x1b[F", ext(scan::end)},       {"\x1b[4~", ext(scan::end)},
-        {"\x1b[8~", ext(scan::end)},      {"\x1bOF", ext(scan::end)},
-        {"\x1b[2~", ext(scan::ins)},      {"\x1b[3~", ext(scan::del)},
-        {"\x1b[5~", ext(scan::pgUp)},     {"\x1b[6~", ext(scan::pgDn)},
-        {"\x1b[5;5~", ext(132)},          {"\x1b[6;5~", ext(118)},
-        {"\x1b[Z", ext(15)},              {"\x1b[1;5D", ext(115)},
-        {"\x1b[1;5C", ext(116)},          {"\x1b[1;5F", ext(117)},
-        {"\x1bOP", ext(59)},              {"\x1bOS", ext(62)},
-        {"\x1b[11~", ext(59)},            {"\x1b[14~", ext(62)},
-        {"\x1b[15~", ext(63)},            {"\x1b[17~", ext(64)},
-        {"\x1b[21~", ext(68)},            {"\x1b[23~", ext(133)},
-        {"\x1b[24~", ext(134)},           {"\x1b[[A", ext(59)},
-        {"\x1b[[E", ext(63)},
+        {"\x1b[A", ext(scan::up)},   {"\x1b[B", ext(scan::down)},  {"\x1b[C", ext(scan::right)},
+        {"\x1b[D", ext(scan::left)}, {"\x1bOA", ext(scan::up)},    {"\x1bOD", ext(scan::left)},
+        {"\x1b[H", ext(scan::home)}, {"\x1b[1~", ext(scan::home)}, {"\x1b[7~", ext(scan::home)},
+        {"\x1bOH", ext(scan::home)}, {"\x1b[F", ext(scan::end)},   {"\x1b[4~", ext(scan::end)},
+        {"\x1b[8~", ext(scan::end)}, {"\x1bOF", ext(scan::end)},   {"\x1b[2~", ext(scan::ins)},
+        {"\x1b[3~", ext(scan::del)}, {"\x1b[5~", ext(scan::pgUp)}, {"\x1b[6~", ext(scan::pgDn)},
+        {"\x1b[5;5~", ext(132)},     {"\x1b[6;5~", ext(118)},      {"\x1b[Z", ext(15)},
+        {"\x1b[1;5D", ext(115)},     {"\x1b[1;5C", ext(116)},      {"\x1b[1;5F", ext(117)},
+        {"\x1bOP", ext(59)},         {"\x1bOS", ext(62)},          {"\x1b[11~", ext(59)},
+        {"\x1b[14~", ext(62)},       {"\x1b[15~", ext(63)},        {"\x1b[17~", ext(64)},
+        {"\x1b[21~", ext(68)},       {"\x1b[23~", ext(133)},       {"\x1b[24~", ext(134)},
+        {"\x1b[[A", ext(59)},        {"\x1b[[E", ext(63)},
     };
     for (const Case& c : cases) {
         std::string_view bytes = c.bytes;
@@ -84,14 +82,14 @@ TEST(DecodeKey, SingleBytesAndTheirSpecialCases) {
     };
     const Case cases[] = {
         {"a", 127, "a"},
-        {"\r", 127, "\r"},                 // Enter
-        {"\n", 127, "\n"},                 // Ctrl-J stays apart from Enter
-        {byte(3), 127, byte(3)},           // Ctrl-C is a key, not a signal
-        {byte(26), 127, byte(26)},         // Ctrl-Z
+        {"\r", 127, "\r"},          // Enter
+        {"\n", 127, "\n"},          // Ctrl-J stays apart from Enter
+        {byte(3), 127, byte(3)},    // Ctrl-C is a key, not a signal
+        {byte(26), 127, byte(26)},  // Ctrl-Z
         {"\t", 127, "\t"},
-        {byte(127), 127, "\b"},            // the erase character is Backspace
-        {"\b", 127, "\b"},                 // and so is 8
-        {byte(127), 8, byte(127)},         // 127 is a character where 8 erases
+        {byte(127), 127, "\b"},     // the erase character is Backspace
+        {"\b", 127, "\b"},          // and so is 8
+        {byte(127), 8, byte(127)},  // 127 is a character where 8 erases
         {"\b", 8, "\b"},
         {std::string(1, '\0'), 127, ext(3)},  // Ctrl-@, the PC's extended 3
     };
@@ -109,19 +107,22 @@ TEST(DecodeKey, Utf8CharactersBecomeTheirCp437Bytes) {
         std::vector<std::string> keys;
     };
     const Case cases[] = {
-        {"\u00E9", {byte(0x82)}},                     // é
-        {"\u00FC\u00E4", {byte(0x81), byte(0x84)}},   // üä
-        {"\u2302", {byte(0x7F)}},                     // ⌂ is how 127 is typed
-        {"\u2550", {byte(0xCD)}},                     // box drawing
+        {"\u00E9", {byte(0x82)}},                    // é
+        {"\u00FC\u00E4", {byte(0x81), byte(0x84)}},  // üä
+        {"\u2302", {byte(0x7F)}},                    // ⌂ is how 127 is typed
+        {"\u2550", {byte(0xCD)}},                    // box drawing
         {"\u00A0", {byte(0xFF)}},
-        {"\u20ACa", {"?", "a"}},                      // € has no glyph: dropped whole
-        {"\U0001F600b", {"?", "b"}},                  // four bytes, dropped whole
-        {"\xC3" "a", {"?", "a"}},                     // broken: only the lead goes
-        {"\x80\xFF" "c", {"?", "?", "c"}},            // stray bytes
-        {"\xE0\x80\xAF", {"?"}},                      // overlong '/'
+        {"\u20ACa", {"?", "a"}},      // € has no glyph: dropped whole
+        {"\U0001F600b", {"?", "b"}},  // four bytes, dropped whole
+        {"\xC3"
+         "a",
+         {"?", "a"}},  // broken: only the lead goes
+        {"\x80\xFF"
+         "c",
+         {"?", "?", "c"}},        // stray bytes
+        {"\xE0\x80\xAF", {"?"}},  // overlong '/'
     };
-    for (const Case& c : cases)
-        EXPECT_EQ(decodeAll(c.bytes, false), c.keys) << hex(c.bytes);
+    for (const Case& c : cases) EXPECT_EQ(decodeAll(c.bytes, false), c.keys) << hex(c.bytes);
 }
 
 TEST(DecodeKey, CutOffInputWaitsUnlessFinal) {
@@ -154,16 +155,16 @@ TEST(DecodeKey, UnknownSequencesAreDroppedWholeAndTheNextKeySurvives) {
         std::vector<std::string> keys;
     };
     const Case cases[] = {
-        {"\x1b[1;2Ax", {"?", "x"}},            // Shift-Up
+        {"\x1b[1;2Ax", {"?", "x"}},  // Shift-Up
         {"\x1b[99~x", {"?", "x"}},
-        {"\x1b[?1;2cx", {"?", "x"}},           // a device attributes answer
+        {"\x1b[?1;2cx", {"?", "x"}},  // a device attributes answer
         {"\x1b[200~x", {"?", "x"}},
-        {"\x1b[ qx", {"?", "x"}},              // an intermediate byte
+        {"\x1b[ qx", {"?", "x"}},  // an intermediate byte
         {"\x1bOxy", {"?", "y"}},
         {"\x1b[[Zx", {"?", "x"}},
-        {"\x1b]11;rgb:0/0/0\x07x", {"?", "x"}},  // OSC ended by BEL
+        {"\x1b]11;rgb:0/0/0\x07x", {"?", "x"}},    // OSC ended by BEL
         {"\x1b]11;rgb:0/0/0\x1b\\x", {"?", "x"}},  // and by ESC backslash
-        {"\x1bP1$r0m\x1b\\x", {"?", "x"}},     // DCS
+        {"\x1bP1$r0m\x1b\\x", {"?", "x"}},         // DCS
         {"\x1b]0;a\x1b[A", {"?", ext(scan::up)}},  // a cancelled string
         {"\x1b[A\x1b[B", {ext(scan::up), ext(scan::down)}},
     };
@@ -176,9 +177,9 @@ TEST(DecodeKey, EscFollowedByNoSequenceIsEscThenTheBytes) {
         std::vector<std::string> keys;
     };
     const Case cases[] = {
-        {"\x1bx", {"\x1b", "x"}},                   // Alt-x
+        {"\x1bx", {"\x1b", "x"}},  // Alt-x
         {"\x1b\x1b[A", {"\x1b", ext(scan::up)}},
-        {"\x1b[1\r", {"\x1b", "[", "1", "\r"}},     // a control byte breaks the grammar
+        {"\x1b[1\r", {"\x1b", "[", "1", "\r"}},  // a control byte breaks the grammar
         {"\x1b\r", {"\x1b", "\r"}},
         {"\x1b\u00E9", {"\x1b", byte(0x82)}},
     };

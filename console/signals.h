@@ -1,0 +1,36 @@
+// Signals as the terminal backend meets them. Handlers only note the signal and wake the input
+// wait through a pipe; the main loop does the rest. A fault handler instead puts the terminal
+// back with a fixed sequence and lets the fault take its course.
+#pragma once
+
+#include <termios.h>
+
+namespace recpad::signals {
+
+// Sent on every way out: attributes, cursor shape, cursor visible, autowrap, main screen.
+inline constexpr char restoreSequence[] = "\033[0m\033[0 q\033[?25h\033[?7h\033[?1049l";
+
+struct Pending {
+    int endSignal = 0;  // SIGTERM, SIGHUP, SIGINT or SIGQUIT, if one came
+    bool resize = false;
+    bool stop = false;     // SIGTSTP
+    bool resumed = false;  // SIGCONT
+};
+
+// Installs the handlers and the wake-up pipe; the previous dispositions are kept.
+void install();
+// Puts the previous dispositions back.
+void uninstall();
+// What a fault must put back: the saved settings of standard input (null: none) and whether
+// the screen is taken (the restore sequence is then written to standard output).
+void setFaultRestore(const termios* saved, bool screenTaken);
+
+// The read end of the wake-up pipe, to poll next to the keyboard; -1 before install.
+int wakeDescriptor();
+// Empties the wake-up pipe and returns the signals that came since the last call.
+Pending take();
+
+// Stops the process as SIGTSTP's default would; returns once it is continued.
+void stopProcess();
+
+}  // namespace recpad::signals

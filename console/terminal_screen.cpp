@@ -1,0 +1,190 @@
+// Drawing: the terminal gets only the cells that differ from what it shows, each changed run
+// placed by an absolute cursor move, and everything of one update in one write.
+#include <poll.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <string_view>
+
+#include "console/glyphs.h"
+#include "console/terminal.h"
+
+namespace recpad {
+
+namespace {
+
+constexpr auto presentInterval = std::chrono::milliseconds(50);
+
+// PC colour numbers to ANSI ones: the PC counts blue, green, red; ANSI red, green, blue.
+constexpr int ansiColour[8] = {0, 4, 2, 6, 1, 5, 3, 7};
+
+struct StandIn {
+    char32_t glyph;
+    char ascii;
+};
+constexpr StandIn standIns[] = {{U' ', ' '},   {0xA0, ' '},   {0x2022, '.'}, {0x00B7, '.'},
+                                {0x2219, '.'}, {0x25BA, '>'}, {0x2192, '>'}, {0x25C4, '<'},
+                                {0x2190, '<'}, {0x25B2, '^'}, {0x2191, '^'}, {0x25BC, 'v'},
+                                {0x2193, 'v'}};
+
+// Where the locale cannot show UTF-8: printable ASCII as it is, the rest as a look-alike, so
+// that no byte 0x80-0x9F (a C1 control there) is ever sent.
+char asciiStandIn(unsigned char byte) {
+    if (byte >= 0x20 && byte < 0x7F) return char(byte);
+    char32_t glyph = glyphOf(byte);
+    constexpr std::string_view latin =
+        "AAAAAAACEEEEIIIIDNOOOOOxOUUUUYTsaaaaaaaceeeeiiiidnooooo/ouuuuyty";
+    if (glyph >= 0xC0 && glyph <= 0xFF) return latin[glyph - 0xC0];
+    if (glyph == 0x2500 || glyph == 0x2550) return '-';
+    if (glyph == 0x2502 || glyph == 0x2551) return '|';
+    if (glyph > 0x2500 && glyph < 0x2580) return '+';
+    if (glyph >= 0x2580 && glyph < 0x25A1) return '#';
+    for (const auto& [from, to] : standIns)
+        if (from == glyph) return to;
+    return '?';
+}
+
+std::string cursorTo(int row, int column) {
+    return "\033[" + std::to_string(row) + ";" + std::to_string(column) + "H";
+}
+
+// Light grey on black is the terminal's own default pair; every other pair is explicit.
+std::string attributeOf(const Cell& cell) {
+    if (cell.foreground == lightGrey && cell.background == black) return "\033[0m";
+    int foreground = cell.foreground & 15;
+    int background = cell.background & 15;
+    std::string sgr = cell.foreground >= 16 ? "\033[0;5;" : "\033[0;";
+    sgr += std::to_string((foreground < 8 ? 30 : 90) + ansiColour[foreground & 7]) + ";";
+    sgr += std::to_string((background < 8 ? 40 : 100) + ansiColour[background & 7]) + "m";
+    return sgr;
+}
+
+bool sameAttribute(const Cell& a, const Cell& b) {
+    return a.foreground == b.foreground && a.background == b.background;
+}
+
+}  // namespace
+
+ScreenImage imageOf(const Console& console) {
+    ScreenImage image;
+    for (int row = 1; row <= screenRows; ++row)
+        for (int column = 1; column <= screenColumns; ++column)
+            image.cells[row - 1][column - 1] = console.cell(row, column);
+    image.cursorRow = console.cursorRow;
+    image.cursorColumn = console.cursorColumn;
+    image.cursorVisible = console.cursorVisible;
+    image.cursorShape = console.cursorShape;
+    return image;
+}
+
+void Terminal::prepareGlyphs() {
+    for (int byte = 0; byte < 256; ++byte) {
+        auto b = static_cast<unsigned char>(byte);
+        glyphs[b] = utf8 ? glyphUtf8(b) : std::string(1, asciiStandIn(b));
+    }
+}
+
+void Terminal::present(const Console& console) {
+    show(imageOf(console));
+}
+
+void Terminal::presentIfDue(const Console& console) {
+    if (!started) return;
+    if (serviceSignals() || std::chrono::steady_clock::now() - lastPresent >= presentInterval)
+        present(console);
+}
+
+void Terminal::show(const ScreenImage& image) {
+    if (!started || !outputIsTerminal || outputBroken) return;
+    lastPresent = std::chrono::steady_clock::now();
+    std::string out;
+    if (rows < screenRows || columns < screenColumns) {
+        if (!noticeShown) drawNotice(out);
+    } else {
+        if (!shownValid) {
+            out += "\033[0m\033[2J";
+            shown = ScreenImage{};
+            pen = Cell{};
+            cursorKnown = false;
+            shownValid = true;
+        }
+        std::string runs = drawCells(image);
+        if (!runs.empty() && shown.cursorVisible) {
+            out += "\033[?25l";  // no cursor running along the changes
+            shown.cursorVisible = false;
+        }
+        out += runs;
+        drawCursor(image, out);
+    }
+    writeOut(out);
+}
+
+// A terminal too small for the screen shows this in its place, until a resize.
+void Terminal::drawNotice(std::string& out) {
+    out += "\033[0m\033[?25l\033[2J\033[H";
+    out += "recpad needs " + std::to_string(screenColumns) + " x " + std::to_string(screenRows) +
+           "; this terminal is " + std::to_string(columns) + " x " + std::to_string(rows);
+    noticeShown = true;
+    shownValid = false;
+    pen = Cell{};
+}
+
+std::string Terminal::drawCells(const ScreenImage& image) {
+    std::string out;
+    for (int row = 0; row < screenRows; ++row) {
+        const auto& want = image.cells[row];
+        auto& have = shown.cells[row];
+        int column = 0;
+        while (column < screenColumns) {
+            if (want[column] == have[column]) {
+                ++column;
+                continue;
+            }
+            out += cursorTo(row + 1, column + 1);
+            for (; column < screenColumns && !(want[column] == have[column]); ++column) {
+                if (!sameAttribute(want[column], pen)) out += attributeOf(want[column]);
+                pen = want[column];
+                out += glyphs[want[column].byte];
+                have[column] = want[column];
+            }
+        }
+    }
+    return out;
+}
+
+void Terminal::drawCursor(const ScreenImage& image, std::string& out) {
+    if (!cursorKnown || image.cursorShape != shown.cursorShape)
+        out += image.cursorShape == CursorShape::insert ? "\033[6 q" : "\033[0 q";
+    if (image.cursorVisible)
+        out += cursorTo(image.cursorRow, std::min(image.cursorColumn, screenColumns));
+    if (!cursorKnown || image.cursorVisible != shown.cursorVisible)
+        out += image.cursorVisible ? "\033[?25h" : "\033[?25l";
+    shown.cursorRow = image.cursorRow;
+    shown.cursorColumn = image.cursorColumn;
+    shown.cursorVisible = image.cursorVisible;
+    shown.cursorShape = image.cursorShape;
+    cursorKnown = true;
+}
+
+void Terminal::ringBell() {
+    if (started && outputIsTerminal) writeOut("\a");
+}
+
+// One write, retried until it is all out; a terminal that is gone gets nothing more.
+void Terminal::writeOut(const std::string& bytes) {
+    std::size_t done = 0;
+    while (done < bytes.size() && !outputBroken) {
+        ssize_t wrote = write(STDOUT_FILENO, bytes.data() + done, bytes.size() - done);
+        if (wrote > 0) {
+            done += std::size_t(wrote);
+        } else if (wrote < 0 && errno == EAGAIN) {
+            pollfd out{STDOUT_FILENO, POLLOUT, 0};
+            if (poll(&out, 1, 1000) == 0) outputBroken = true;
+        } else if (wrote == 0 || errno != EINTR) {
+            outputBroken = true;
+        }
+    }
+}
+
+}  // namespace recpad
