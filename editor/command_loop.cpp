@@ -3,6 +3,8 @@
 // the first binding that matches.
 #include "editor/command_loop.h"
 
+#include <algorithm>
+#include <cstdint>
 #include <string>
 
 #include "editor/block_commands.h"
@@ -184,7 +186,10 @@ void dispatchKey(Editor& ed) {
 // asked, and the next editor start reads the page from the file again.
 void returnToLengthPrompt(Editor& ed) {
     ed.console.clearScreen();
-    ed.state.recordLength = int32_t(ed.dataFile.fileLength());
+    // The length dialogue divides the 64-bit length; recordLength holds it as far as it can.
+    const int64_t length = ed.dataFile.fileLength();
+    ed.state.fileLength = length;
+    ed.state.recordLength = int32_t(std::min<int64_t>(length, INT32_MAX));
     ed.state.recordLengthText.clear();
     ed.dataFile.close();
     ed.leavingLoop = true;

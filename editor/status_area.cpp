@@ -2,7 +2,10 @@
 // that every turn rewrites.
 #include "editor/status_area.h"
 
+#include <algorithm>
 #include <string>
+
+#include "console/number.h"
 
 namespace recpad {
 
@@ -17,6 +20,14 @@ constexpr const char* helpLine = " ^KD=Done   ^KT=Transfer/remove deletes   ^KQ=
 std::string fileLine(const std::string& fileName) {
     constexpr std::size_t roomForName = 3 * screenColumns - 6;
     return "File: " + fileName.substr(0, roomForName);
+}
+
+// Five blanks wipe the digits a number up to five digits longer left in an earlier turn. A jump
+// from record 10,000,000 to record 1 leaves more than that, so the blanks go on to the column
+// where the widest number and its five blanks end.
+std::size_t blanksAfter(int32_t number) {
+    constexpr std::size_t widest = 12;  // " 2147483647 "
+    return std::max<std::size_t>(5, widest + 5 - formatNumber(number).size());
 }
 
 }  // namespace
@@ -44,11 +55,11 @@ void drawStatusArea(Editor& ed) {
 void showPosition(Editor& ed) {
     Console& console = ed.console;
     const EditorState& st = ed.state;
+    // Grouped so that record 2147483647 does not overflow on the way.
+    const int32_t current = st.topRecord + (st.cursorRow - 1);
     console.moveCursor(23, 20);
-    // Grouped so that record 2147483647 on row 20 does not overflow on the way.
-    console.printNumber(st.topRecord + (st.cursorRow - 1));
-    // The blanks wipe the digits of a longer number from an earlier turn.
-    console.printText("     ");
+    console.printNumber(current);
+    console.printText(std::string(blanksAfter(current), ' '));
     console.moveCursor(25, 69);
     console.printText("COL");
     console.printNumber(st.recordColumn);

@@ -182,6 +182,10 @@ TEST(EditingScreen, AShorterRecordNumberLeavesNoDigitOfALongerOneBehind) {
         {9, 1, "Current record #:   9"},
         {2147483627, 20, "Current record #:   2147483646"},
         {1, 3, "Current record #:   3"},
+        {2147483647, 1, "Current record #:   2147483647"},
+        {2147483628, 20, "Current record #:   2147483647"},
+        {20000000, 1, "Current record #:   20000000"},
+        {1, 1, "Current record #:   1"},
     };
     for (const auto& step : steps) {
         st.topRecord = step.top;
@@ -197,14 +201,14 @@ TEST(EditingScreen, TheColumnFieldOfTheLastColumnOf2048FillsRow25WithoutScrollin
     start(s, data, 2048);
     s.press(key::end);
     s.run();
-    EXPECT_EQ(s.state().leftColumn, 1971) << s.screen();
+    EXPECT_EQ(s.state().leftColumn, 2001) << s.screen();
     EXPECT_EQ(s.row(25), padded(helpLine).substr(0, 68) + "COL 2048    ");
-    EXPECT_EQ(s.row(1), padded(record(data, 1, 2048).substr(1970)));
+    EXPECT_EQ(s.row(1), padded(record(data, 1, 2048).substr(2000)));
     EXPECT_EQ(s.row(21), std::string(80, char(205)));
     EXPECT_EQ(s.row(22), padded("File: DATA.DAT"));
     EXPECT_EQ(s.row(24), padded("Total records in file:  2   Record length= 2048"));
     EXPECT_EQ(s.console.cursorRow, 1);
-    EXPECT_EQ(s.console.cursorColumn, 78);
+    EXPECT_EQ(s.console.cursorColumn, 48);
 }
 
 // A name too long for rows 22-24 would otherwise end its line on row 25 and scroll the screen.

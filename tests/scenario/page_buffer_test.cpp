@@ -56,7 +56,7 @@ TEST(PageBuffer, APageMoveReportsTheFirstRowOfTheWrongLengthUntilEveryRowIsRepai
         EXPECT_EQ(s.console.bellCount, 1);
         EXPECT_EQ(s.state().topRecord, 1);
         EXPECT_TRUE(s.editor->page.flag(4) && s.editor->page.flag(9));
-        EXPECT_EQ(s.rowTrimmed(23), "Current record #:   4");
+        EXPECT_EQ(s.row(23).substr(0, 30), padded("Current record #:   4").substr(0, 30));
     }
     {
         SCOPED_TRACE("row 4 repaired: row 9 is reported");
