@@ -24,7 +24,7 @@ std::string parentOf(const std::string& path) {
 
 // A missing name is only "no such file" when its directory is there to hold it.
 void requireDirectory(const std::string& path) {
-    struct stat st{};
+    struct stat st {};
     if (::stat(path.c_str(), &st) != 0)
         failWithError(errno == ENOENT || errno == ENOTDIR ? noPath : refused);
     if (!S_ISDIR(st.st_mode)) failWithError(noPath);
@@ -32,9 +32,12 @@ void requireDirectory(const std::string& path) {
 
 int statError(int err) {
     switch (err) {
-        case ENOTDIR: return noPath;
-        case ENAMETOOLONG: return badName;
-        default: return refused;
+        case ENOTDIR:
+            return noPath;
+        case ENAMETOOLONG:
+            return badName;
+        default:
+            return refused;
     }
 }
 
@@ -46,7 +49,7 @@ FileProbe probeFile(const std::string& name) {
         failWithError(badName);
     const std::string path = systemFileName(name);
     if (path.size() >= PATH_MAX) failWithError(badName);
-    struct stat st{};
+    struct stat st {};
     if (::stat(path.c_str(), &st) == 0) {
         if (S_ISDIR(st.st_mode)) failWithError(refused);
         return {true, int64_t(st.st_size)};

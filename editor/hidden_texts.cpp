@@ -10,7 +10,9 @@ std::string restoreHidden(HiddenView text) {
     return copy;
 }
 
-void printHidden(Console& console, HiddenView text) { console.printText(restoreHidden(text), true); }
+void printHidden(Console& console, HiddenView text) {
+    console.printText(restoreHidden(text), true);
+}
 
 // The left margin is 40 - L/2 - 1 blanks: an odd-length text has one blank more on its right,
 // an even-length one two more.

@@ -20,7 +20,7 @@ inline void hiddenTextMustBePrintableAscii() {}
 
 template <std::size_t Length>
 class HiddenText {
-public:
+  public:
     template <std::size_t N>
     consteval HiddenText(const char (&text)[N]) {
         static_assert(N == Length + 1, "a hidden text must have exactly its given length");
@@ -33,7 +33,7 @@ public:
     constexpr HiddenView bytes() const { return stored; }
     constexpr operator HiddenView() const { return stored; }
 
-private:
+  private:
     std::array<unsigned char, Length> stored{};
 };
 

@@ -32,7 +32,9 @@ void storeFileLength(EditorState& st, int64_t length) {
     st.recordLength = int32_t(std::min(length, int32Max));
 }
 
-bool isLetterC(const std::string& text) { return text == "C" || text == "c"; }
+bool isLetterC(const std::string& text) {
+    return text == "C" || text == "c";
+}
 
 void showBanner(Console& console) {
     const HiddenView centred[] = {bannerLine1, bannerLine2, bannerLine3, bannerLine4,
@@ -80,14 +82,6 @@ int printDivisors(Console& console, int64_t length) {
     }
     console.newLine();
     return count;
-}
-
-// Ctrl-B stored the file's length back into recordLength. That holds any length the editor can
-// have changed (only a file with no whole record grows, to one record); a file too long for
-// the field keeps the length measured before.
-void takeLengthAfterEditor(EditorState& st) {
-    if (st.fileLength <= int32Max) st.fileLength = st.recordLength;
-    storeFileLength(st, st.fileLength);
 }
 
 }  // namespace
@@ -186,8 +180,7 @@ void runProgram(Editor& ed) {
     for (;;) {
         chooseRecordLength(ed);
         if (openForEditing(ed) == OpenResult::askAgain) continue;
-        startEditor(ed);
-        takeLengthAfterEditor(ed.state);
+        startEditor(ed);  // returns after Ctrl-B, with the file's length stored back
     }
 }
 

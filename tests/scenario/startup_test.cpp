@@ -83,9 +83,9 @@ TEST(StartUp, TheExtendedKeyTableHoldsTheThirteenBoundKeys) {
     const struct {
         const std::string& key;
         int scanCode;
-    } table[] = {{k.home, 71},  {k.end, 79},      {k.left, 75},     {k.right, 77}, {k.up, 72},
-                 {k.down, 80},  {k.pgUp, 73},     {k.pgDn, 81},     {k.ctrlPgUp, 132},
-                 {k.ctrlPgDn, 118}, {k.ins, 82},  {k.del, 83},      {k.shiftTab, 15}};
+    } table[] = {{k.home, 71}, {k.end, 79},  {k.left, 75},    {k.right, 77},     {k.up, 72},
+                 {k.down, 80}, {k.pgUp, 73}, {k.pgDn, 81},    {k.ctrlPgUp, 132}, {k.ctrlPgDn, 118},
+                 {k.ins, 82},  {k.del, 83},  {k.shiftTab, 15}};
     for (const auto& entry : table) {
         SCOPED_TRACE(entry.scanCode);
         ASSERT_EQ(entry.key.size(), 2u);
@@ -99,8 +99,7 @@ TEST(FileName, AMissingOrEmptyFileIsRefusedAndNothingIsCreatedOrRemoved) {
     s.writeFile("EMPTY.DAT", "");
     fs::create_directory(s.path("sub"));
     fs::create_symlink("TARGET.DAT", s.path("LINK.DAT"));  // dangling
-    const std::vector<std::string> names = {"MISSING.DAT", "EMPTY.DAT", "sub/NEW.DAT",
-                                            "LINK.DAT"};
+    const std::vector<std::string> names = {"MISSING.DAT", "EMPTY.DAT", "sub/NEW.DAT", "LINK.DAT"};
     for (const std::string& name : names) s.line(name);
     EXPECT_EQ(s.run().kind, ProgramEnd::Kind::inputEnded);
 
@@ -172,17 +171,24 @@ TEST(RecordLength, CTheCandidateListsExactAndOneByteOver) {
         std::vector<int> exact;
         std::vector<int> oneOver;  // shown only for fewer than five exact lengths
     } cases[] = {
-        {"1000: sixteen lengths, no second list", 1000,
-         {1, 2, 4, 5, 8, 10, 20, 25, 40, 50, 100, 125, 200, 250, 500, 1000}, none},
+        {"1000: sixteen lengths, no second list",
+         1000,
+         {1, 2, 4, 5, 8, 10, 20, 25, 40, 50, 100, 125, 200, 250, 500, 1000},
+         none},
         {"6: four lengths, then 1 and 5", 6, {1, 2, 3, 6}, {1, 5}},
-        {"997, a prime: then the divisors of 996", 997, {1, 997},
+        {"997, a prime: then the divisors of 996",
+         997,
+         {1, 997},
          {1, 2, 3, 4, 6, 12, 83, 166, 249, 332, 498, 996}},
-        {"4096: no length above 2048", 4096, {1, 2, 4, 8, 16, 32, 64, 128, 256, 512, 1024, 2048},
+        {"4096: no length above 2048",
+         4096,
+         {1, 2, 4, 8, 16, 32, 64, 128, 256, 512, 1024, 2048},
          none},
         {"1: then every length, since each divides 0", 1, {1}, oneTo(2048)},
-        {"3 GiB: divided as 64 bits", 3ull << 30,
-         {1, 2, 3, 4, 6, 8, 12, 16, 24, 32, 48, 64, 96, 128, 192, 256, 384, 512, 768, 1024, 1536,
-          2048},
+        {"3 GiB: divided as 64 bits",
+         3ull << 30,
+         {1,  2,  3,   4,   6,   8,   12,  16,  24,   32,   48,
+          64, 96, 128, 192, 256, 384, 512, 768, 1024, 1536, 2048},
          none},
     };
     for (const auto& c : cases) {
@@ -204,7 +210,7 @@ TEST(RecordLength, CTheCandidateListsExactAndOneByteOver) {
         for (std::size_t i = 0; i < shown; ++i) {
             const int r = 11 + int(i);
             EXPECT_EQ(s.rowTrimmed(r), lines[lines.size() - shown + i]) << "row " << r << "\n"
-                                                                          << s.screen();
+                                                                        << s.screen();
         }
         EXPECT_EQ(s.rowTrimmed(10), namePrompt + " DATA.DAT") << "rows above the region stay";
         EXPECT_EQ(s.console.regionTop, 11) << "a candidate list does not move the region";
@@ -237,7 +243,7 @@ TEST(RecordLength, AnAnswerInRangeIsRoundedHalfToEven) {
         EXPECT_EQ(s.state().recordLengthText, c.answer);
         EXPECT_EQ(s.console.bellCount, 0) << "no partial record";
         EXPECT_TRUE(startsWith(s.rowTrimmed(22), "File: DATA.DAT")) << "the editor started\n"
-                                                                      << s.screen();
+                                                                    << s.screen();
     }
 }
 
@@ -413,7 +419,7 @@ TEST(LengthDialogue, AFileLongerThanTheLengthFieldKeepsItsLengthAfterCtrlB) {
     s.run();
     EXPECT_EQ(s.state().fileLength, int64_t(3) << 30);
     const std::vector<std::string> rows =
-        laidOut({1,  2,   3,   4,   6,   8,   12,  16,  24,  32,   48,
+        laidOut({1,  2,  3,   4,   6,   8,   12,  16,  24,   32,   48,
                  64, 96, 128, 192, 256, 384, 512, 768, 1024, 1536, 2048});
     ASSERT_EQ(rows.size(), 2u);
     EXPECT_EQ(s.rowTrimmed(3), rows[0]) << s.screen();
@@ -431,4 +437,3 @@ TEST(LengthDialogue, MoreWholeRecordsThanASigned32BitCountIsError63) {
 
 }  // namespace
 }  // namespace recpad::test
-
