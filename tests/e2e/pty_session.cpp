@@ -6,12 +6,14 @@
 #include <signal.h>
 #include <sys/ioctl.h>
 #include <sys/resource.h>
+#include <sys/syscall.h>
 #include <sys/wait.h>
 #include <unistd.h>
 #include <utmp.h>
 
 #include <cerrno>
 #include <cstring>
+#include <fstream>
 #include <sstream>
 
 namespace recpad::e2e {
@@ -68,6 +70,17 @@ std::vector<std::string> childEnvironment(const Launch& launch) {
     }
     for (const auto& [key, value] : set) env.push_back(key + "=" + value);
     return env;
+}
+
+// Whether the process is blocked in poll, where the terminal backend waits for keys.
+bool blockedInPoll(pid_t pid) {
+    std::ifstream file("/proc/" + std::to_string(pid) + "/syscall");
+    long number = -1;
+    if (!(file >> number)) return false;
+#ifdef SYS_poll
+    if (number == SYS_poll) return true;
+#endif
+    return number == SYS_ppoll;
 }
 
 bool sameSettings(const termios& a, const termios& b) {
@@ -293,6 +306,10 @@ testing::AssertionResult PtySession::waitForScreen(const std::vector<std::string
     return testing::AssertionFailure() << s.str();
 }
 
+testing::AssertionResult PtySession::waitUntilReading(std::chrono::milliseconds within) {
+    return waitFor([&] { return blockedInPoll(foregroundGroup()); }, "a wait for a key", within);
+}
+
 std::optional<int> PtySession::waitForExit(std::chrono::milliseconds within) {
     waitFor(
         [&] {
@@ -365,6 +382,10 @@ CursorState PtySession::cursor() const {
     c.row = pos.row + 1;
     c.column = pos.col + 1;
     return c;
+}
+
+pid_t PtySession::foregroundGroup() const {
+    return tcgetpgrp(master);
 }
 
 termios PtySession::currentSettings() const {

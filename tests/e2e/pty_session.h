@@ -9,6 +9,9 @@
 //   EXPECT_EQ(s.cellGlyph(3, 5), U'\u2550');
 //   EXPECT_TRUE(s.attributes(25, 1).reverseBar());
 //   s.sendKeys(key::ctrlC);
+//   ASSERT_TRUE(s.waitForText(11, "Hit any key to return to system"));
+//   ASSERT_TRUE(s.waitUntilReading());   // past the dialogue's pause and discard
+//   s.sendKeys("x");
 //   auto status = s.waitForExit();
 //   ASSERT_TRUE(status && WIFEXITED(*status) && WEXITSTATUS(*status) == 0);
 //   EXPECT_TRUE(s.terminalRestored());
@@ -104,6 +107,9 @@ class PtySession {
     // unless more are given.
     testing::AssertionResult waitForScreen(const std::vector<std::string>& rows,
                                            std::chrono::milliseconds within = defaultWait);
+    // The program in the foreground is blocked waiting for a key. A key sent while it still
+    // pauses before discarding typed-ahead keys (the closing dialogue does) would be lost.
+    testing::AssertionResult waitUntilReading(std::chrono::milliseconds within = defaultWait);
     // The wait status (WIFEXITED...), or nothing when the program still runs at the deadline.
     std::optional<int> waitForExit(std::chrono::milliseconds within = defaultWait);
 
@@ -128,6 +134,8 @@ class PtySession {
     testing::AssertionResult terminalRestored() const;
 
     pid_t pid() const { return child; }
+    // The terminal's foreground process group: under a shell, the program's.
+    pid_t foregroundGroup() const;
 
   private:
     int master = -1;

@@ -1,0 +1,141 @@
+// recpad itself in a pseudo-terminal: every kind of end leaves the terminal as it found it.
+#include <signal.h>
+#include <sys/wait.h>
+#include <termios.h>
+#include <unistd.h>
+
+#include <string>
+
+#include "pty_session.h"
+
+namespace recpad::e2e {
+namespace {
+
+const std::string fileNamePrompt = "Name of file to edit (CTRL-C to exit): ";
+constexpr int promptRow = 10;
+
+testing::AssertionResult endedNormally(std::optional<int> status) {
+    if (!status) return testing::AssertionFailure() << "still running";
+    if (!WIFEXITED(*status)) return testing::AssertionFailure() << "status " << *status;
+    if (WEXITSTATUS(*status) != 0)
+        return testing::AssertionFailure() << "exit status " << WEXITSTATUS(*status);
+    return testing::AssertionSuccess();
+}
+
+TEST(ProgramEnds, BreakAtTheFirstPromptShowsTheClosingDialogueThenRestores) {
+    PtySession s(PtySession::recpad());
+    ASSERT_TRUE(s.waitForText(promptRow, fileNamePrompt));
+    EXPECT_TRUE(s.alternateScreen());
+    s.sendKeys("dat" + key::ctrlC);
+    EXPECT_TRUE(s.waitForText(promptRow, fileNamePrompt + "dat*Break*"));
+    EXPECT_TRUE(s.waitForText(promptRow + 1, "Hit any key to return to system"));
+    ASSERT_TRUE(s.waitUntilReading());
+    s.sendKeys("x");
+    EXPECT_TRUE(endedNormally(s.waitForExit()));
+    EXPECT_TRUE(s.terminalRestored());
+    EXPECT_TRUE(onlyOwnControls(s.rawOutput()));
+}
+
+TEST(ProgramEnds, ErrorReportIsShownAndWrittenAgainAfterTheRestore) {
+    PtySession s(PtySession::recpad());
+    ASSERT_TRUE(s.waitForText(promptRow, fileNamePrompt));
+    s.sendKeys(key::enter);  // an empty name is error 52
+    ASSERT_TRUE(s.waitFor(
+        [&] {
+            for (int row = 1; row <= 25; ++row)
+                if (s.rowText(row).find("Hit any key to return to system") == 0) return true;
+            return false;
+        },
+        "the closing dialogue"));
+    std::string screen = s.screenText();
+    EXPECT_NE(screen.find("Error 52 occurred in module RECPAD   at address "), std::string::npos);
+    ASSERT_TRUE(s.waitUntilReading());
+    s.sendKeys("x");
+    EXPECT_TRUE(endedNormally(s.waitForExit()));
+    EXPECT_TRUE(s.terminalRestored());
+    EXPECT_FALSE(s.alternateScreen());
+    EXPECT_TRUE(s.waitForText(1, "Error 52 occurred in module RECPAD   at address "));
+}
+
+TEST(ProgramEnds, TermAndHangUpSignalsEndAtOnceAndRestore) {
+    for (int signo : {SIGTERM, SIGHUP, SIGINT, SIGQUIT}) {
+        SCOPED_TRACE(strsignal(signo));
+        PtySession s(PtySession::recpad());
+        ASSERT_TRUE(s.waitForText(promptRow, fileNamePrompt));
+        s.sendSignal(signo);
+        EXPECT_TRUE(endedNormally(s.waitForExit()));
+        EXPECT_TRUE(s.terminalRestored());
+        EXPECT_EQ(s.rawOutput().find("Hit any key"), std::string::npos);
+    }
+}
+
+TEST(ProgramEnds, ClosedTerminalEndsTheProgram) {
+    PtySession s(PtySession::recpad());
+    ASSERT_TRUE(s.waitForText(promptRow, fileNamePrompt));
+    s.hangUp();
+    EXPECT_TRUE(endedNormally(s.waitForExit()));
+}
+
+TEST(ProgramEnds, KeysFromAFileEndWithTheFileAndLeaveTheTerminalAlone) {
+    Launch launch;
+    launch.argv = {"/bin/sh", "-c", std::string("exec ") + RECPAD_BINARY + " < /dev/null"};
+    PtySession s(launch);
+    EXPECT_TRUE(endedNormally(s.waitForExit()));
+    EXPECT_TRUE(s.terminalRestored());
+    EXPECT_EQ(s.rawOutput().find("Hit any key"), std::string::npos);
+}
+
+TEST(ProgramEnds, SmallTerminalAtTheStartShowsTheNoticeUntilResized) {
+    Launch launch = PtySession::recpad();
+    launch.columns = 70;
+    launch.rows = 20;
+    PtySession s(launch);
+    ASSERT_TRUE(s.waitForText(1, "recpad needs 80 x 25; this terminal is 70 x 20"));
+    s.resize(80, 25);
+    EXPECT_TRUE(s.waitForText(promptRow, fileNamePrompt));
+    EXPECT_TRUE(s.cursor().visible);
+    EXPECT_EQ(s.cursor().row, promptRow);
+    EXPECT_EQ(s.cursor().column, int(fileNamePrompt.size()) + 1);
+    s.sendKeys(key::ctrlC);
+    ASSERT_TRUE(s.waitForText(promptRow + 1, "Hit any key"));
+    ASSERT_TRUE(s.waitUntilReading());
+    s.sendKeys("x");
+    EXPECT_TRUE(endedNormally(s.waitForExit()));
+    EXPECT_TRUE(s.terminalRestored());
+}
+
+// Under a job-control shell: the stop gives the shell its screen back, fg repaints in full.
+TEST(ProgramEnds, StopFromOutsideRestoresAndContinueRepaints) {
+    Launch launch;
+    launch.argv = {"/bin/bash", "--norc", "--noprofile", "-i"};
+    launch.env = {{"PS1", "shell$ "}};
+    PtySession s(launch);
+    ASSERT_TRUE(s.waitFor([&] { return s.screenText().find("shell$") != std::string::npos; },
+                          "the shell prompt"));
+    s.sendKeys(std::string(RECPAD_BINARY) + "\r");
+    ASSERT_TRUE(s.waitForText(promptRow, fileNamePrompt));
+    s.sendKeys("abc");
+    ASSERT_TRUE(s.waitForText(promptRow, fileNamePrompt + "abc"));
+    pid_t foreground = s.foregroundGroup();
+    ASSERT_GT(foreground, 0);
+    kill(-foreground, SIGTSTP);
+    EXPECT_TRUE(s.waitFor([&] { return s.screenText().find("Stopped") != std::string::npos; },
+                          "the shell reporting the stop"));
+    EXPECT_FALSE(s.alternateScreen());
+    EXPECT_TRUE(s.cursor().visible);
+    s.sendKeys("fg\r");
+    EXPECT_TRUE(s.waitForText(promptRow, fileNamePrompt + "abc"));
+    EXPECT_TRUE(s.alternateScreen());
+    s.sendKeys("d");  // raw mode is back: the key is read at once
+    EXPECT_TRUE(s.waitForText(promptRow, fileNamePrompt + "abcd"));
+    s.sendKeys(key::ctrlC);
+    ASSERT_TRUE(s.waitForText(promptRow + 1, "Hit any key"));
+    ASSERT_TRUE(s.waitUntilReading());
+    s.sendKeys("x");
+    EXPECT_TRUE(s.waitFor([&] { return !s.alternateScreen(); }, "the main screen"));
+    s.sendKeys("exit\r");
+    EXPECT_TRUE(endedNormally(s.waitForExit()));
+}
+
+}  // namespace
+}  // namespace recpad::e2e
