@@ -5,6 +5,7 @@
 #include <array>
 #include <cstdint>
 #include <deque>
+#include <functional>
 #include <limits>
 #include <string>
 #include <string_view>
@@ -58,6 +59,9 @@ public:
     // Keys waiting to be read: the terminal backend fills this, scenario tests script it.
     // When it is empty and no terminal is attached, input has ended.
     std::deque<std::string> pendingKeys;
+    // Called on entry to every pollKey, before the keys waiting are looked at: a test watches
+    // the program between keys there, and may queue the next ones. Empty in the program.
+    std::function<void()> beforePoll;
 
     // The model, read by the terminal backend and by tests.
     const Cell& cell(int row, int column) const { return cells[row - 1][column - 1]; }

@@ -10,6 +10,7 @@
 namespace recpad {
 
 std::string Console::pollKey() {
+    if (beforePoll) beforePoll();
     if (pendingKeys.empty()) {
         if (!terminal) throw ProgramEnd{ProgramEnd::Kind::inputEnded};
         terminal->present(*this);
