@@ -3,7 +3,7 @@
 
 set(RECPAD_MAINTAINER "recpad maintainers <recpad@example.org>"
     CACHE STRING "Maintainer named in the Debian package")
-set(RECPAD_LICENSE "UNSPECIFIED"
+set(RECPAD_LICENSE "MIT"
     CACHE STRING "License short name (SPDX) declared in the package's copyright file")
 
 set(CPACK_GENERATOR "DEB")
