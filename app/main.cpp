@@ -25,7 +25,11 @@ int main() {
         end = e;
     }
     RecordFile::closeAll();
-    finishProgram(console, end);
+    try {
+        finishProgram(console, end);
+    } catch (const ProgramEnd&) {
+        // A signal while the report or the closing dialogue is printed: the end goes on.
+    }
     terminal.restore();
     if (end.kind == ProgramEnd::Kind::error) std::cerr << errorReport(end) << "\n" << std::flush;
     return 0;

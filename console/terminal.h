@@ -84,7 +84,7 @@ class Terminal {
     bool serviceSignals();
     void drawNotice(std::string& out);
     std::string drawCells(const ScreenImage& image);
-    void drawCursor(const ScreenImage& image, std::string& out);
+    void drawCursor(const ScreenImage& image, bool drew, std::string& out);
     void writeOut(const std::string& bytes);
     void readSome();
     bool decodeInput(Console& console, bool final);

@@ -115,7 +115,7 @@ void Terminal::show(const ScreenImage& image) {
             shown.cursorVisible = false;
         }
         out += runs;
-        drawCursor(image, out);
+        drawCursor(image, !runs.empty(), out);
     }
     writeOut(out);
 }
@@ -153,10 +153,13 @@ std::string Terminal::drawCells(const ScreenImage& image) {
     return out;
 }
 
-void Terminal::drawCursor(const ScreenImage& image, std::string& out) {
+// The cursor is placed again only when it moved or drawing moved it.
+void Terminal::drawCursor(const ScreenImage& image, bool drew, std::string& out) {
     if (!cursorKnown || image.cursorShape != shown.cursorShape)
         out += image.cursorShape == CursorShape::insert ? "\033[6 q" : "\033[0 q";
-    if (image.cursorVisible)
+    bool moved = drew || !cursorKnown || image.cursorRow != shown.cursorRow ||
+                 image.cursorColumn != shown.cursorColumn || !shown.cursorVisible;
+    if (image.cursorVisible && moved)
         out += cursorTo(image.cursorRow, std::min(image.cursorColumn, screenColumns));
     if (!cursorKnown || image.cursorVisible != shown.cursorVisible)
         out += image.cursorVisible ? "\033[?25h" : "\033[?25l";

@@ -112,6 +112,19 @@ TEST(TerminalBackend, KeysArriveAsPcKeyTextsAndUnknownSequencesVanish) {
     EXPECT_TRUE(onlyOwnControls(s.rawOutput()));
 }
 
+TEST(TerminalBackend, AKeyRedrawsOnlyTheCellsThatChanged) {
+    PtySession s(probeLaunch(probe::keys));
+    ASSERT_TRUE(s.waitForText(1, "keys:"));
+    s.sendKeys(key::up);
+    ASSERT_TRUE(s.waitForText(3, "count 1"));
+    std::size_t before = s.rawOutput().size();
+    s.sendKeys("x");  // row 2 "key 00 48" becomes "key 78", row 3 "count 2"
+    ASSERT_TRUE(s.waitForText(3, "count 2"));
+    EXPECT_EQ(s.rawOutput().substr(before), "\x1b[2;5H78\x1b[2;8H  \x1b[3;7H2");
+    s.sendKeys("q");
+    EXPECT_TRUE(endedNormally(s.waitForExit()));
+}
+
 TEST(TerminalBackend, SmallTerminalShowsNoticeAndResizeBackShowsTheScreen) {
     PtySession s(probeLaunch(probe::keys));
     ASSERT_TRUE(s.waitForText(1, "keys:"));
