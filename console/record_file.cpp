@@ -40,9 +40,10 @@ static_assert(int64_t{std::numeric_limits<int32_t>::max()} * maxRecordLength <
                   std::numeric_limits<off_t>::max(),
               "every record position fits in off_t");
 
+// Never destroyed, so a handle that outlives static destruction can still unregister.
 std::vector<RecordFile*>& openFiles() {
-    static std::vector<RecordFile*> files;
-    return files;
+    static auto* files = new std::vector<RecordFile*>;
+    return *files;
 }
 
 void unregister(RecordFile* file) {

@@ -161,8 +161,10 @@ TEST_F(RecordFileTest, BytesBeyondTheEndReadAsZerosAndLeaveTheFileAlone) {
     EXPECT_EQ(file.buffer(), std::string("ij\0\0", 4));
     file.readRecord(4);
     EXPECT_EQ(file.buffer(), std::string(4, '\0'));
-    file.readRecord(1000);
-    EXPECT_EQ(file.buffer(), std::string(4, '\0'));
+    for (int32_t n : {1000, 2147483647, 2147483647}) {  // the largest, twice: still in order?
+        file.readRecord(n);
+        EXPECT_EQ(file.buffer(), std::string(4, '\0')) << n;
+    }
     file.close();
     EXPECT_EQ(readFile("ten.dat"), "abcdefghij");
 
