@@ -186,6 +186,21 @@ TEST(DecodeKey, EscFollowedByNoSequenceIsEscThenTheBytes) {
     for (const Case& c : cases) EXPECT_EQ(decodeAll(c.bytes, false), c.keys) << hex(c.bytes);
 }
 
+TEST(DecodeKey, FinalInputNeverStallsOnAnyTwoBytes) {
+    for (int first = 0; first < 256; ++first) {
+        for (int second = 0; second < 256; ++second) {
+            std::string bytes = byte(first) + byte(second);
+            DecodedKey d = decodeKey(bytes, true);
+            ASSERT_NE(d.status, Status::incomplete) << hex(bytes);
+            ASSERT_GE(d.used, 1u) << hex(bytes);
+            ASSERT_LE(d.used, 2u) << hex(bytes);
+            if (d.status == Status::key) {
+                ASSERT_FALSE(d.key.empty()) << hex(bytes);
+            }
+        }
+    }
+}
+
 TEST(DecodeKey, EmptyInputIsIncomplete) {
     DecodedKey d = decodeKey("", true);
     EXPECT_EQ(d.status, Status::incomplete);
