@@ -31,7 +31,7 @@ struct Cell {
 enum class CursorShape { normal, insert };
 
 class Console {
-public:
+  public:
     // Output (rules of the console: controls, fit rule, past-the-end cursor, new lines).
     void printText(std::string_view text, bool endLine = false);
     void printNumber(int32_t value, bool endLine = false);
@@ -81,7 +81,7 @@ public:
     // True when neither keyboard nor screen is redirected: the closing dialogue is shown.
     bool interactive = false;
 
-private:
+  private:
     friend class LineInput;  // the line input redraws its own cells (input.cpp)
 
     std::array<std::array<Cell, screenColumns>, screenRows> cells{};

@@ -16,7 +16,9 @@ inline constexpr unsigned char shiftTab = 15, f1 = 59, f10 = 68, home = 71, up =
 }
 
 // The key text of an extended key.
-inline std::string extendedKey(unsigned char scanCode) { return std::string{'\0', char(scanCode)}; }
+inline std::string extendedKey(unsigned char scanCode) {
+    return std::string{'\0', char(scanCode)};
+}
 
 struct DecodedKey {
     enum class Status {

@@ -22,7 +22,7 @@ struct ProgramEnd {
     Kind kind = Kind::normal;
     int errorNumber = 0;
     int signalNumber = 0;
-    std::uint_least32_t line = 0;   // where an error was raised
+    std::uint_least32_t line = 0;  // where an error was raised
     const char* file = "";
 };
 

@@ -31,7 +31,9 @@ Scenario::~Scenario() {
     fs::remove_all(directory, ignored);
 }
 
-std::string Scenario::path(std::string_view name) const { return directory + "/" + std::string(name); }
+std::string Scenario::path(std::string_view name) const {
+    return directory + "/" + std::string(name);
+}
 
 void Scenario::writeFile(std::string_view name, std::string_view bytes) const {
     std::ofstream out(path(name), std::ios::binary | std::ios::trunc);
@@ -43,7 +45,9 @@ std::string Scenario::readFile(std::string_view name) const {
     return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
 }
 
-bool Scenario::exists(std::string_view name) const { return fs::exists(path(name)); }
+bool Scenario::exists(std::string_view name) const {
+    return fs::exists(path(name));
+}
 
 Scenario& Scenario::type(std::string_view text) {
     for (char c : text) console.pendingKeys.emplace_back(1, c);
@@ -77,7 +81,9 @@ ProgramEnd Scenario::run() {
     return end;
 }
 
-std::string Scenario::row(int r) const { return console.rowText(r); }
+std::string Scenario::row(int r) const {
+    return console.rowText(r);
+}
 
 std::string Scenario::rowTrimmed(int r) const {
     std::string s = row(r);
@@ -87,7 +93,8 @@ std::string Scenario::rowTrimmed(int r) const {
 
 std::string Scenario::screen() const {
     std::ostringstream out;
-    for (int r = 1; r <= screenRows; ++r) out << (r < 10 ? " " : "") << r << "|" << rowTrimmed(r) << "\n";
+    for (int r = 1; r <= screenRows; ++r)
+        out << (r < 10 ? " " : "") << r << "|" << rowTrimmed(r) << "\n";
     out << "cursor " << console.cursorRow << "," << console.cursorColumn << "\n";
     return out.str();
 }

@@ -29,11 +29,13 @@ inline const std::string home = extendedKey(scan::home), end = extendedKey(scan:
                          ctrlEnd = extendedKey(scan::ctrlEnd), f1 = extendedKey(scan::f1);
 inline const std::string enter = "\r", esc = "\x1b", tab = "\t", backspace = "\b";
 // Ctrl plus a letter: ctrl('C') is the byte 3.
-inline std::string ctrl(char letter) { return std::string(1, char(letter & 0x1f)); }
+inline std::string ctrl(char letter) {
+    return std::string(1, char(letter & 0x1f));
+}
 }  // namespace key
 
 class Scenario {
-public:
+  public:
     Scenario();
     ~Scenario();
     Scenario(const Scenario&) = delete;
@@ -64,7 +66,7 @@ public:
     std::unique_ptr<Editor> editor;
     EditorState& state() { return editor->state; }
 
-private:
+  private:
     std::string directory;
     std::string previousDirectory;
 };
