@@ -129,7 +129,15 @@ bool Terminal::serviceSignals() {
 
 // --- Input ----------------------------------------------------------------------------------
 
+// The clock of the periodic present restarts with each key: the work a key starts reaches the
+// terminal whole when the program next waits, not half done because the wait itself was long.
 bool Terminal::readInput(Console& console) {
+    bool got = waitForKey(console);
+    lastPresent = std::chrono::steady_clock::now();
+    return got;
+}
+
+bool Terminal::waitForKey(Console& console) {
     if (!started) return false;
     for (;;) {
         if (serviceSignals()) {

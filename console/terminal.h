@@ -87,6 +87,7 @@ class Terminal {
     void drawCursor(const ScreenImage& image, bool drew, std::string& out);
     void writeOut(const std::string& bytes);
     void readSome();
+    bool waitForKey(Console& console);
     bool decodeInput(Console& console, bool final);
 };
 

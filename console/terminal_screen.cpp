@@ -95,6 +95,8 @@ void Terminal::presentIfDue(const Console& console) {
         present(console);
 }
 
+constexpr std::size_t quietDrawBytes = 64;
+
 void Terminal::show(const ScreenImage& image) {
     if (!started || !outputIsTerminal || outputBroken) return;
     lastPresent = std::chrono::steady_clock::now();
@@ -110,8 +112,10 @@ void Terminal::show(const ScreenImage& image) {
             shownValid = true;
         }
         std::string runs = drawCells(image);
-        if (!runs.empty() && shown.cursorVisible) {
-            out += "\033[?25l";  // no cursor running along the changes
+        // A few cells go out in one short write that the terminal shows at once; a longer
+        // redraw hides the cursor so that it does not run along the changes.
+        if (runs.size() > quietDrawBytes && shown.cursorVisible) {
+            out += "\033[?25l";
             shown.cursorVisible = false;
         }
         out += runs;
