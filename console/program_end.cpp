@@ -56,13 +56,18 @@ std::string errorReport(const ProgramEnd& end) {
     return report;
 }
 
+// A finishing command ends with the screen as it left it, and a signal from outside ends at
+// once: only a break, the end of input (which ends as a break does) and an error hold the
+// user with the closing dialogue.
 void finishProgram(Console& console, const ProgramEnd& end) {
     if (end.kind == ProgramEnd::Kind::error) {
         console.newLine();
         console.printText(errorReport(end), true);
     }
-    if (end.kind == ProgramEnd::Kind::signal || !console.interactive) return;
-    closingDialogue(console);
+    const bool heldUp = end.kind == ProgramEnd::Kind::breakKey ||
+                        end.kind == ProgramEnd::Kind::inputEnded ||
+                        end.kind == ProgramEnd::Kind::error;
+    if (heldUp && console.interactive) closingDialogue(console);
 }
 
 }  // namespace recpad

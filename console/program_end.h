@@ -32,8 +32,8 @@ struct ProgramEnd {
 // "Error 05 occurred in module RECPAD   at address 1A2B:0042"
 std::string errorReport(const ProgramEnd& end);
 
-// What the console shows after the end: the error report, then the closing dialogue when the
-// console is interactive. Files must already be closed.
+// What the console shows after the end: the error report, then, after a break or an error, the
+// closing dialogue when the console is interactive. Files must already be closed.
 void finishProgram(Console& console, const ProgramEnd& end);
 
 }  // namespace recpad

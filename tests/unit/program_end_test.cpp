@@ -85,9 +85,9 @@ TEST(ProgramFinish, OtherEndsPrintNothingWithoutTheDialogue) {
     }
 }
 
-TEST(ProgramFinish, InteractiveEndShowsTheClosingDialogueAndDropsTypedAheadKeys) {
-    for (auto kind : {ProgramEnd::Kind::normal, ProgramEnd::Kind::breakKey,
-                      ProgramEnd::Kind::inputEnded, ProgramEnd::Kind::error}) {
+TEST(ProgramFinish, InteractiveBreakOrErrorShowsTheClosingDialogueAndDropsTypedAheadKeys) {
+    for (auto kind :
+         {ProgramEnd::Kind::breakKey, ProgramEnd::Kind::inputEnded, ProgramEnd::Kind::error}) {
         Console console;
         console.interactive = true;
         console.moveCursor(5, 1);
@@ -102,11 +102,18 @@ TEST(ProgramFinish, InteractiveEndShowsTheClosingDialogueAndDropsTypedAheadKeys)
     }
 }
 
-TEST(ProgramFinish, SignalEndShowsNoDialogue) {
-    Console console;
-    console.interactive = true;
-    finishProgram(console, ProgramEnd{ProgramEnd::Kind::signal, 0, 15});
-    for (int row = 1; row <= screenRows; ++row) EXPECT_EQ(trimmed(console.rowText(row)), "");
+// A finishing command leaves the screen as it was; a signal ends at once.
+TEST(ProgramFinish, NormalOrSignalEndShowsNoDialogueOnATerminalEither) {
+    for (auto kind : {ProgramEnd::Kind::normal, ProgramEnd::Kind::signal}) {
+        Console console;
+        console.interactive = true;
+        console.moveCursor(1, 1);
+        console.pendingKeys = {"x"};
+        finishProgram(console, ProgramEnd{kind, 0, 15});
+        for (int row = 1; row <= screenRows; ++row) EXPECT_EQ(trimmed(console.rowText(row)), "");
+        EXPECT_EQ(console.cursorRow, 1);
+        EXPECT_EQ(console.pendingKeys.size(), 1u) << "no key was waited for";
+    }
 }
 
 TEST(ProgramFinish, DialogueFromRowTwentyFiveBelowANarrowRegion) {

@@ -1,0 +1,189 @@
+// recpad's own screens as a user sees them in a real terminal: the banner and the first prompt,
+// an error report with the closing dialogue, and the editing screen with its glyphs and bar.
+#include <stdlib.h>
+#include <sys/wait.h>
+
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <string>
+
+#include "console/glyphs.h"
+#include "pty_session.h"
+
+namespace recpad::e2e {
+namespace {
+
+namespace fs = std::filesystem;
+
+const std::string fileNamePrompt = "Name of file to edit (CTRL-C to exit): ";
+const std::string lengthPrompt = "Record length (1-2048, or C to compute): ";
+const std::string helpLine = " ^KD=Done   ^KT=Transfer/remove deletes   ^KQ=Quit, don't save";
+constexpr int promptRow = 10;
+
+// A directory of the test's own, the program's working directory, removed afterwards.
+class Directory {
+  public:
+    Directory() {
+        std::string pattern = (fs::temp_directory_path() / "recpad-screens-XXXXXX").string();
+        path = mkdtemp(pattern.data()) ? pattern : std::string();
+    }
+    ~Directory() {
+        std::error_code ignored;
+        fs::remove_all(path, ignored);
+    }
+    Directory(const Directory&) = delete;
+    Directory& operator=(const Directory&) = delete;
+
+    void write(const std::string& name, const std::string& bytes) const {
+        std::ofstream(path + "/" + name, std::ios::binary) << bytes;
+    }
+    std::string read(const std::string& name) const {
+        std::ifstream in(path + "/" + name, std::ios::binary);
+        return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+    }
+    Launch launch() const {
+        Launch l = PtySession::recpad();
+        l.workingDirectory = path;
+        return l;
+    }
+    std::string path;
+};
+
+testing::AssertionResult endedNormally(std::optional<int> status) {
+    if (!status) return testing::AssertionFailure() << "still running";
+    if (!WIFEXITED(*status)) return testing::AssertionFailure() << "status " << *status;
+    if (WEXITSTATUS(*status) != 0)
+        return testing::AssertionFailure() << "exit status " << WEXITSTATUS(*status);
+    return testing::AssertionSuccess();
+}
+
+// The byte a window cell shows for a record byte: the bytes the console would act on are
+// shown as display codes, every other byte as itself.
+unsigned char displayCode(unsigned char byte) {
+    switch (byte) {
+        case 13:
+            return 27;
+        case 10:
+            return 25;
+        case 12:
+            return 23;
+        case 7:
+        case 9:
+        case 11:
+        case 28:
+        case 29:
+        case 30:
+        case 31:
+            return byte + 128;
+        default:
+            return byte;
+    }
+}
+
+TEST(Screens, BannerLinesAreCentredAndTheNamePromptStandsOnRow10) {
+    Directory dir;
+    PtySession s(dir.launch());
+    ASSERT_TRUE(s.waitForText(promptRow, fileNamePrompt));
+    const struct {
+        std::size_t first, last;  // the columns the line occupies
+    } banner[] = {{15, 65}, {17, 63}, {30, 49}, {22, 58}, {9, 70}, {17, 63}, {21, 59}};
+    for (int row = 1; row <= 7; ++row) {
+        SCOPED_TRACE("banner row " + std::to_string(row));
+        const std::string text = s.rowText(row);
+        EXPECT_EQ(text.find_first_not_of(' ') + 1, banner[row - 1].first) << s.screenText();
+        EXPECT_EQ(text.size(), banner[row - 1].last);
+    }
+    EXPECT_EQ(s.rowText(8), "");
+    EXPECT_EQ(s.rowText(9).find_first_not_of(' '), 0u);
+    EXPECT_EQ(s.rowText(9).size(), 69u);
+    EXPECT_EQ(s.rowText(promptRow), fileNamePrompt.substr(0, fileNamePrompt.size() - 1));
+    EXPECT_TRUE(s.cursor().visible);
+    EXPECT_EQ(s.cursor().row, promptRow);
+    EXPECT_EQ(s.cursor().column, int(fileNamePrompt.size()) + 1);
+    s.sendKeys(key::ctrlC);
+    ASSERT_TRUE(s.waitForText(promptRow + 1, "Hit any key to return to system"));
+    ASSERT_TRUE(s.waitUntilReading());
+    s.sendKeys("x");
+    EXPECT_TRUE(endedNormally(s.waitForExit()));
+    EXPECT_TRUE(s.terminalRestored());
+}
+
+TEST(Screens, APathThroughAMissingDirectoryEndsWithError76AndTheClosingDialogue) {
+    Directory dir;
+    PtySession s(dir.launch());
+    ASSERT_TRUE(s.waitForText(promptRow, fileNamePrompt));
+    s.sendKeys("NODIR/DATA.DAT" + key::enter);
+    const std::string report = "Error 76 occurred in module RECPAD   at address ";
+    EXPECT_TRUE(s.waitForText(promptRow, fileNamePrompt + "NODIR/DATA.DAT"));
+    // A line end after the input's own, the report, a line end, then the dialogue's line end.
+    EXPECT_TRUE(s.waitForText(promptRow + 2, report));
+    EXPECT_EQ(s.rowText(promptRow + 2).size(), report.size() + 9);  // "XXXX:XXXX"
+    EXPECT_TRUE(s.waitForText(promptRow + 4, "Hit any key to return to system"));
+    EXPECT_EQ(s.rowText(promptRow + 1), "");
+    EXPECT_EQ(s.rowText(promptRow + 3), "");
+    ASSERT_TRUE(s.waitUntilReading());
+    s.sendKeys("x");
+    EXPECT_TRUE(endedNormally(s.waitForExit()));
+    EXPECT_TRUE(s.terminalRestored());
+    EXPECT_TRUE(s.waitForText(1, report)) << "written again after the restore";
+    EXPECT_FALSE(fs::exists(dir.path + "/NODIR"));
+    const std::string beforeRestore = s.rawOutput().substr(0, s.rawOutput().find("\x1b[?1049l"));
+    EXPECT_TRUE(onlyOwnControls(beforeRestore));
+}
+
+// Four records of 64 bytes hold every byte value once; none of them may act on the terminal.
+TEST(Screens, TheEditingScreenShowsEveryByteAsAGlyphWithTheSeparatorAndTheReverseBar) {
+    std::string data;
+    for (int b = 0; b < 256; ++b) data += char(b);
+    const std::string fifth = "the fifth record: plain text" + std::string(36, '.');
+    data += fifth;
+    Directory dir;
+    dir.write("DATA.DAT", data);
+    PtySession s(dir.launch());
+    ASSERT_TRUE(s.waitForText(promptRow, fileNamePrompt));
+    s.sendKeys("DATA.DAT" + key::enter);
+    ASSERT_TRUE(s.waitForText(promptRow + 1, lengthPrompt));
+    s.sendKeys("64" + key::enter);
+    ASSERT_TRUE(s.waitForText(25, "COL 1"));
+
+    for (int b = 0; b < 256; ++b) {
+        const int row = 1 + b / 64, column = 1 + b % 64;
+        EXPECT_EQ(s.cellGlyph(row, column), glyphOf(displayCode(static_cast<unsigned char>(b))))
+            << "byte " << b << " at row " << row << ", column " << column;
+    }
+    for (int row = 1; row <= 4; ++row)
+        for (int column = 65; column <= 80; ++column)
+            EXPECT_EQ(s.cellGlyph(row, column), U' ') << row << ", " << column;
+    EXPECT_EQ(s.cellGlyph(1, 28), U'\u2190');  // the Esc byte
+    EXPECT_EQ(s.rowText(5), fifth);
+    for (int row = 6; row <= 20; ++row) EXPECT_EQ(s.rowText(row), "PAST EOF") << row;
+    for (int column = 1; column <= 80; ++column) {
+        EXPECT_EQ(s.cellGlyph(21, column), U'\u2550') << column;
+        EXPECT_EQ(s.attributes(25, column).reverseBar(), column <= 62) << column;
+        EXPECT_TRUE(s.attributes(24, column).normal()) << column;
+    }
+    EXPECT_EQ(s.rowText(22), "File: DATA.DAT");
+    EXPECT_EQ(s.rowText(23), "Current record #:   1");
+    EXPECT_EQ(s.rowText(24), "Total records in file:  5   Record length= 64");
+    EXPECT_EQ(s.rowText(25), helpLine + std::string(6, ' ') + "COL 1");
+    EXPECT_TRUE(s.cursor().visible);
+    EXPECT_EQ(s.cursor().row, 1);
+    EXPECT_EQ(s.cursor().column, 1);
+
+    s.sendKeys(key::down + "Z");  // overtype on record 2, column 1
+    EXPECT_TRUE(s.waitForText(25, helpLine + std::string(6, ' ') + "COL 2"));
+    EXPECT_TRUE(s.waitForText(23, "Current record #:   2"));
+    EXPECT_EQ(s.cellGlyph(2, 1), U'Z');
+    EXPECT_EQ(s.cursor().row, 2);
+    EXPECT_EQ(s.cursor().column, 2);
+    EXPECT_TRUE(onlyOwnControls(s.rawOutput()));
+
+    s.sendKeys("\x0bQ");  // Ctrl-K Q: the edit is not written
+    EXPECT_TRUE(endedNormally(s.waitForExit()));
+    EXPECT_TRUE(s.terminalRestored());
+    EXPECT_EQ(dir.read("DATA.DAT"), data);
+}
+
+}  // namespace
+}  // namespace recpad::e2e
