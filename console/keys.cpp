@@ -82,6 +82,9 @@ DecodedKey dropped(std::size_t used) {
 DecodedKey incomplete() {
     return {};
 }
+DecodedKey loneEsc() {
+    return key(std::string(1, char(esc)), 1);
+}
 
 bool inRange(unsigned char c, unsigned char low, unsigned char high) {
     return c >= low && c <= high;
@@ -117,18 +120,17 @@ bool startsControlString(char c) {
 }
 
 DecodedKey decodeEscape(std::string_view bytes, bool final) {
-    const DecodedKey loneEsc = key(std::string(1, char(esc)), 1);
-    if (bytes.size() == 1) return final ? loneEsc : incomplete();
+    if (bytes.size() == 1) return final ? loneEsc() : incomplete();
     std::size_t length = 0;
     if (bytes[1] == '[' || bytes[1] == 'O') {
         length = controlSequenceLength(bytes);
-        if (length == std::string_view::npos) return loneEsc;
+        if (length == std::string_view::npos) return loneEsc();
     } else if (startsControlString(bytes[1])) {
         length = controlStringLength(bytes);
     } else {
-        return loneEsc;
+        return loneEsc();
     }
-    if (length == 0) return final ? loneEsc : incomplete();
+    if (length == 0) return final ? loneEsc() : incomplete();
     std::string_view body = bytes.substr(1, length - 1);
     for (const Sequence& s : sequences)
         if (s.bytes == body) return key(extendedKey(s.scanCode), length);
