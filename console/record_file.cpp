@@ -227,6 +227,11 @@ void RecordFile::fetchAhead(int64_t position, bool inOrder) {
     }
 }
 
+void RecordFile::forgetReadAhead() {
+    aheadLength = 0;
+    lastRead = 0;
+}
+
 // A record written is seen by the next read even when that read is served from the block.
 void RecordFile::patchAhead(int64_t position) {
     const int64_t from = std::max(position, aheadStart);

@@ -32,6 +32,10 @@ class RecordFile {
     void close();
     static void closeAll();
 
+    // Drops the read-ahead block, so the next read comes from the file as it is now: for a
+    // read after a wait, during which another program may have changed the file.
+    void forgetReadAhead();
+
     // Sequential writing (the transfer's target): records collect in a block that is written
     // when full, before any read of this file, and at close. The setting belongs to the handle
     // and stays across close and open.

@@ -78,6 +78,7 @@ void copyRecords(Editor& ed, RecordFile& target) {
     const std::size_t length = std::size_t(st.recordLength);
     const std::string marker(length, char(deletedByte));
     target.setWriteBehind(true);
+    source.forgetReadAhead();  // the user may have waited long at the prompt
     st.transferredCount = 0;
     // Counted in 64 bits so that a last record number of 2147483647 ends the loop.
     for (int64_t record = 1; record <= st.recordCount; ++record) {

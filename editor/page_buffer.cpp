@@ -48,7 +48,10 @@ std::string pastEndText(int32_t recordLength) {
     return fitToRecord("PAST EOF", recordLength);
 }
 
+// Each page load and shift reads the file afresh: another program may have changed it while
+// the user looked at the page.
 void loadPage(Editor& ed) {
+    ed.dataFile.forgetReadAhead();
     for (int row = 1; row <= windowRows; ++row) fillRow(ed, row);
 }
 
@@ -64,6 +67,7 @@ void shiftPageForward(Editor& ed) {
     PageBuffer& page = ed.page;
     if (page.flag(1)) writeRow(ed, 1);
     ++ed.state.topRecord;
+    ed.dataFile.forgetReadAhead();
     std::rotate(page.rows.begin(), page.rows.begin() + 1, page.rows.end());
     std::rotate(page.modified.begin(), page.modified.begin() + 1, page.modified.end());
     fillRow(ed, windowRows);
@@ -77,6 +81,7 @@ void shiftPageBack(Editor& ed) {
     std::rotate(page.rows.rbegin(), page.rows.rbegin() + 1, page.rows.rend());
     std::rotate(page.modified.rbegin(), page.modified.rbegin() + 1, page.modified.rend());
     --ed.state.topRecord;
+    ed.dataFile.forgetReadAhead();
     fillRow(ed, 1);
 }
 
