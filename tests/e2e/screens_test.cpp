@@ -81,6 +81,21 @@ unsigned char displayCode(unsigned char byte) {
     }
 }
 
+// What a piece of output draws: everything but the control sequences (CSI) that place the
+// cursor and set attributes.
+std::string glyphsDrawn(std::string_view bytes) {
+    std::string drawn;
+    for (std::size_t i = 0; i < bytes.size(); ++i) {
+        if (bytes[i] != '\x1b' || i + 1 == bytes.size() || bytes[i + 1] != '[') {
+            drawn += bytes[i];
+            continue;
+        }
+        i += 2;
+        while (i < bytes.size() && (bytes[i] < 0x40 || bytes[i] > 0x7E)) ++i;
+    }
+    return drawn;
+}
+
 TEST(Screens, BannerLinesAreCentredAndTheNamePromptStandsOnRow10) {
     Directory dir;
     PtySession s(dir.launch());
@@ -171,12 +186,31 @@ TEST(Screens, TheEditingScreenShowsEveryByteAsAGlyphWithTheSeparatorAndTheRevers
     EXPECT_EQ(s.cursor().row, 1);
     EXPECT_EQ(s.cursor().column, 1);
 
-    s.sendKeys(key::down + "Z");  // overtype on record 2, column 1
-    EXPECT_TRUE(s.waitForText(25, helpLine + std::string(6, ' ') + "COL 2"));
-    EXPECT_TRUE(s.waitForText(23, "Current record #:   2"));
+    // Each key sends only the cells it changed: the glyphs drawn, once the control sequences
+    // that place them are left out, are just the changed ones.
+    const struct {
+        const char* name;
+        std::string keys;
+        int row;
+        const char* rowShows;  // how the row starts once the key's answer is out
+        const char* drawn;
+    } steps[] = {
+        {"a cursor move", key::down, 23, "Current record #:   2", "2"},
+        {"a typed character", "Z", 25, "COL 2", "Z2"},
+        {"a repaint of an unchanged window", key::home, 25, "COL 1", "1"},
+    };
+    for (const auto& step : steps) {
+        SCOPED_TRACE(step.name);
+        const std::size_t before = s.rawOutput().size();
+        s.sendKeys(step.keys);
+        const std::string shown =
+            step.row == 25 ? helpLine + "      " + step.rowShows : std::string(step.rowShows);
+        ASSERT_TRUE(s.waitForText(step.row, shown));
+        EXPECT_EQ(glyphsDrawn(s.rawOutput().substr(before)), step.drawn);
+    }
     EXPECT_EQ(s.cellGlyph(2, 1), U'Z');
     EXPECT_EQ(s.cursor().row, 2);
-    EXPECT_EQ(s.cursor().column, 2);
+    EXPECT_EQ(s.cursor().column, 1);
     EXPECT_TRUE(onlyOwnControls(s.rawOutput()));
 
     s.sendKeys("\x0bQ");  // Ctrl-K Q: the edit is not written

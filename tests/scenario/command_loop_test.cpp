@@ -324,6 +324,42 @@ TEST(CommandLoop, AfterCtrlBTheEditorStartsAgainOnTheFirstRecordWithTheFileConte
     for (int r = 1; r <= 20; ++r) EXPECT_FALSE(s.editor->page.flag(r)) << r;
 }
 
+// The transfer narrows the region to rows 22-24 and widens it again before editing goes on, so
+// Ctrl-B then clears all 25 rows as after any other turn.
+TEST(CommandLoop, CtrlBAfterATransferAsksForTheLengthOnRow1OfABlankScreen) {
+    const std::string data = makeRecords(25, 10);
+    Scenario s;
+    s.writeFile("DATA.DAT", data);
+    s.open("DATA.DAT", "10").press(key::ctrl('K')).type("T").line("OUT.DAT").type("x");
+    s.press(key::ctrl('B'));
+    EXPECT_EQ(s.run().kind, ProgramEnd::Kind::inputEnded);
+    EXPECT_EQ(s.readFile("OUT.DAT"), data);
+    EXPECT_EQ(s.rowTrimmed(1), "Record length (1-2048, or C to compute):") << s.screen();
+    for (int r = 2; r <= 25; ++r) EXPECT_EQ(s.rowTrimmed(r), "") << s.screen();
+    for (int c = 1; c <= 80; ++c) EXPECT_EQ(s.console.cell(25, c).background, 0) << c;
+    EXPECT_EQ(s.console.regionTop, 1);
+    EXPECT_EQ(s.console.regionBottom, 24);
+    EXPECT_EQ(s.state().recordLength, 250);
+    EXPECT_FALSE(s.editor->dataFile.isOpen());
+}
+
+// Ctrl-B is mapped before any dispatch, so a Ctrl-P before it stays armed for the next editor.
+TEST(CommandLoop, CtrlBKeepsCtrlPArmedForTheNextControlKey) {
+    const std::string data = makeRecords(5, 10);
+    Scenario s;
+    s.writeFile("DATA.DAT", data);
+    s.open("DATA.DAT", "10").press(key::ctrl('P')).press(key::ctrl('B'));
+    s.line("10").press(key::ctrl('L'));
+    s.run();
+    std::string expected = record(data, 1, 10);
+    expected[0] = '\f';
+    EXPECT_EQ(s.editor->page.row(1), expected) << s.screen();
+    EXPECT_EQ(static_cast<unsigned char>(s.row(1)[0]), 23);
+    EXPECT_EQ(s.state().literalNext, 0);
+    EXPECT_EQ(s.console.cursorColumn, 2);
+    EXPECT_EQ(s.readFile("DATA.DAT"), data);
+}
+
 TEST(CommandLoop, CtrlBWithAnotherLengthShowsTheSameFileWithThatLength) {
     const std::string data = makeRecords(6, 10);
     Scenario s;

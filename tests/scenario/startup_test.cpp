@@ -163,6 +163,28 @@ TEST(FileName, TheNameIsKeptAsTypedAndTheLengthPromptFollows) {
     EXPECT_EQ(s.console.bellCount, 0);
 }
 
+// Typed names are code page 437 bytes; the file system sees them in UTF-8, and nothing else
+// does: the prompt and the status line show the typed bytes.
+TEST(FileName, ACodePageNameFindsTheFileOfThatNameAndAMissingOneCreatesNone) {
+    const std::string typed = "d\x84t\x84.dat";       // d, a-umlaut, t, a-umlaut in CP437
+    const std::string onDisk = "d\u00E4t\u00E4.dat";  // the same name in UTF-8
+    Scenario s;
+    s.line(typed);
+    s.run();
+    EXPECT_EQ(s.rowTrimmed(11), "No such file.") << s.screen();
+    EXPECT_FALSE(s.exists(onDisk));
+    EXPECT_FALSE(s.exists(typed));
+
+    Scenario found;
+    found.writeFile(onDisk, makeRecords(3, 10));
+    found.open(typed, "10");
+    found.run();
+    EXPECT_EQ(found.rowTrimmed(22), "File: " + typed) << found.screen();
+    EXPECT_EQ(found.state().fileName, typed);
+    EXPECT_EQ(found.state().recordCount, 3);
+    EXPECT_EQ(found.readFile(onDisk), makeRecords(3, 10));
+}
+
 TEST(RecordLength, CTheCandidateListsExactAndOneByteOver) {
     const std::vector<int> none;
     const struct {

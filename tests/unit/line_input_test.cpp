@@ -68,6 +68,7 @@ TEST(LineInput, EditingKeys) {
         {"Del keeps insert mode", {"abc", home, ins, del, "Y"}, "Ybc"},
         {"Ctrl-End deletes to the end", {"abcdef", home, right, right, ctrlEnd, "X"}, "abX"},
         {"Esc empties the line", {"abc", esc, "x"}, "x"},
+        {"Esc brings back overtype", {"abc", ins, esc, "xy", home, "Z"}, "Zy"},
         {"Tab to the next multiple of 8", {"ab", tab, "c"}, "ab      c"},
         {"Tab from a multiple of 8", {"abcdefgh", tab, "c"}, "abcdefgh        c"},
         {"Tab one short of a stop", {"abcdefg", tab, "c"}, "abcdefg c"},
