@@ -2,7 +2,9 @@
 // the bell rings, which rows of the wrong length refuse a move, and which records reach the file.
 #include <cstdint>
 #include <filesystem>
+#include <fstream>
 #include <initializer_list>
+#include <iterator>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -413,6 +415,77 @@ TEST(HugeFile, MovesNearRecord2147483647StayInBounds) {
     EXPECT_EQ(s.state().topRecord, last);
     EXPECT_EQ(s.state().cursorRow, 1);
     EXPECT_EQ(s.row(2)[0], 'P');  // "PAST EOF" fitted to one byte
+}
+
+// What this process has read so far through read(2) and its kin, from /proc/self/io, and the
+// bytes of that report, which count once its own read is done. Nothing but the program reads
+// while a scenario runs.
+struct BytesRead {
+    int64_t total = 0;    // up to, not including, the read of this report
+    int64_t ownRead = 0;  // the report's own size, counted in the next report
+};
+
+BytesRead bytesRead() {
+    std::ifstream io("/proc/self/io");
+    const std::string report{std::istreambuf_iterator<char>(io), std::istreambuf_iterator<char>()};
+    const std::size_t at = report.find("rchar: ");
+    if (at == std::string::npos) ADD_FAILURE() << "no rchar in /proc/self/io";
+    return {at == std::string::npos ? 0 : std::stoll(report.substr(at + 7)),
+            int64_t(report.size())};
+}
+
+// A sparse file of `records` records of 2048 bytes with a text at the start of a few records.
+void writeSparseRecords(const Scenario& s, int32_t records,
+                        const std::vector<std::pair<int32_t, std::string>>& marks) {
+    s.writeFile("HUGE.DAT", "");
+    std::filesystem::resize_file(s.path("HUGE.DAT"), std::uintmax_t(records) * 2048);
+    std::fstream out(s.path("HUGE.DAT"), std::ios::binary | std::ios::in | std::ios::out);
+    for (const auto& [n, text] : marks) {
+        out.seekp(std::streamoff(n - 1) * 2048);
+        out.write(text.data(), std::streamsize(text.size()));
+    }
+}
+
+TEST(HugeFile, PageMovesAndJumpsReadOnlyThePagesTheyShow) {
+    using namespace key;
+    constexpr int32_t target = 1500000;
+    struct Case {
+        const char* name;
+        Keys keys;
+        int pagesShown;      // the editor start's page included
+        int32_t topFromEnd;  // 0: topRecord is the jump target
+        int row;
+        const char* shows;
+    };
+    const std::vector<Case> cases = {
+        {"last page", {ctrlPgDn}, 2, 19, 20, "LAST"},
+        {"jump far into the file", jump(std::to_string(target)), 2, 0, 1, "JUMPED"},
+        {"jump, page down and up, first and last page",
+         seq({jump(std::to_string(target)), {pgDn, pgUp, ctrlPgUp, ctrlPgDn}}), 6, 19, 20, "LAST"},
+    };
+    // 3 GiB and 6 GiB: what a move reads must not grow with the file.
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        int64_t readBySize[2] = {};
+        for (int i = 0; i < 2; ++i) {
+            const int32_t records = (i + 1) * 1572864;
+            SCOPED_TRACE(std::to_string(records) + " records of 2048 bytes");
+            Scenario s;
+            writeSparseRecords(s, records, {{target, "JUMPED"}, {records, "LAST"}});
+            s.open("HUGE.DAT", "2048");
+            for (const std::string& k : c.keys) s.press(k);
+            const BytesRead before = bytesRead();
+            ASSERT_EQ(s.run().kind, ProgramEnd::Kind::inputEnded) << s.screen();
+            readBySize[i] = bytesRead().total - before.total - before.ownRead;
+            EXPECT_EQ(s.state().topRecord, c.topFromEnd == 0 ? target : records - c.topFromEnd);
+            std::string shown = c.shows;
+            shown.resize(80, '\0');
+            EXPECT_EQ(s.row(c.row), shown);
+            // Twenty records are 40 KiB; the read-ahead block never exceeds 1 MiB.
+            EXPECT_LE(readBySize[i], c.pagesShown * int64_t{1024 * 1024});
+        }
+        EXPECT_EQ(readBySize[0], readBySize[1]);
+    }
 }
 
 }  // namespace
