@@ -32,9 +32,9 @@ constexpr int noPath = 76;
 
 // A fresh read fetches a small block (a page of the editor fits); reading on in order doubles
 // it up to the largest, so a sequential pass costs one system call per MiB.
-constexpr int64_t firstAheadBlock = 64 * 1024;
-constexpr int64_t largestAheadBlock = 1024 * 1024;
-constexpr std::size_t behindBlock = 1024 * 1024;
+constexpr int64_t firstAheadBlock = int64_t{64} * 1024;
+constexpr int64_t largestAheadBlock = int64_t{1024} * 1024;
+constexpr std::size_t behindBlock = std::size_t{1024} * 1024;
 
 static_assert(int64_t{std::numeric_limits<int32_t>::max()} * maxRecordLength <
                   std::numeric_limits<off_t>::max(),
@@ -428,15 +428,14 @@ std::vector<Match> matchExact(const std::string& path, const std::string& direct
     struct stat st {};
     if (::lstat(path.c_str(), &st) == 0) {
         addIfOrdinary(matches, path);
-    } else if (errno == ENOTDIR) {
-        failWithError(noPath);
-    } else if (errno != ENOENT) {
-        failWithError(refused);
-    } else if (::stat(directory.c_str(), &st) != 0) {
-        failWithError(errno == ENOENT || errno == ENOTDIR ? noPath : refused);
-    } else if (!S_ISDIR(st.st_mode)) {
-        failWithError(noPath);
+        return matches;
     }
+    if (errno == ENOTDIR) failWithError(noPath);
+    if (errno != ENOENT) failWithError(refused);
+    // A missing name is no match only when its directory is there to hold it.
+    if (::stat(directory.c_str(), &st) != 0)
+        failWithError(errno == ENOENT || errno == ENOTDIR ? noPath : refused);
+    if (!S_ISDIR(st.st_mode)) failWithError(noPath);
     return matches;
 }
 
