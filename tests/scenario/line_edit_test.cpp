@@ -140,6 +140,19 @@ TEST(LineEdit, EditsOfOneRowChangeItsTextFlagAndScreenRow) {
         EXPECT_EQ(s.state().literalNext, c.literalNext);
         EXPECT_EQ(s.editor->page.row(2), record(data, 2, 10));
         EXPECT_EQ(s.readFile("DATA.DAT"), data) << "edits stay in the page buffer";
+
+        // Ctrl-K D then writes the row fitted: cut, or padded with blanks. An armed Ctrl-P
+        // would type Ctrl-K instead, and no row is flagged there anyway.
+        if (c.literalNext == 1) continue;
+        Scenario saved;
+        saved.writeFile("DATA.DAT", data);
+        saved.open("DATA.DAT", "10");
+        for (const auto& k : c.keys) saved.press(k);
+        saved.press(key::ctrl('K')).type("D");
+        EXPECT_EQ(saved.run().kind, ProgramEnd::Kind::normal);
+        std::string fitted = c.row.substr(0, 10);
+        fitted.resize(10, ' ');
+        EXPECT_EQ(saved.readFile("DATA.DAT"), fitted + data.substr(10));
     }
 }
 
@@ -148,12 +161,18 @@ TEST(LineEdit, OvertypeOnTheLastColumnCarriesTheCursorToTheNextRecord) {
     Scenario s;
     s.writeFile("DATA.DAT", data);
     s.open("DATA.DAT", "10").press(key::end).type("X");
-    s.run();
+    s.press(key::ctrl('K')).type("D");
+    EXPECT_EQ(s.run().kind, ProgramEnd::Kind::normal);
     EXPECT_EQ(s.editor->page.row(1), record(data, 1, 10).substr(0, 9) + "X");
-    EXPECT_EQ(s.console.cursorRow, 2);
-    EXPECT_EQ(s.console.cursorColumn, 1);
+    EXPECT_TRUE(s.editor->page.flag(1));
+    EXPECT_FALSE(s.editor->page.flag(2));
+    EXPECT_EQ(s.state().cursorRow, 2);
+    EXPECT_EQ(s.state().cursorColumn, 1);
     EXPECT_EQ(s.state().leftColumn, 1);
     EXPECT_EQ(s.console.bellCount, 0);
+    std::string saved = data;
+    saved[9] = 'X';
+    EXPECT_EQ(s.readFile("DATA.DAT"), saved);
 }
 
 TEST(LineEdit, OvertypeOnTheLastColumnOfTheLastRecordRingsAndStaysOnTheRow) {
@@ -178,11 +197,20 @@ TEST(LineEdit, InsertOnTheLastColumnIsRefusedAtThePageMoveUntilAByteIsDeleted) {
     s.open("DATA.DAT", "10").press(key::ins).press(key::end).type("X");
     s.press(key::pgDn);  // refused: row 1 has 11 bytes
     s.run();
+    EXPECT_TRUE(s.editor->page.flag(1));
     EXPECT_EQ(s.editor->page.row(1), r1.substr(0, 9) + "X" + r1.substr(9));
     EXPECT_EQ(s.state().topRecord, 1);
     EXPECT_EQ(s.console.bellCount, 1);
     EXPECT_EQ(s.row(22).substr(49, 11), "LENGTH= 11 ");
     EXPECT_EQ(s.readFile("DATA.DAT"), data);
+
+    Scenario carried;  // the cursor goes on to the next record as in overtype
+    carried.writeFile("DATA.DAT", data);
+    carried.open("DATA.DAT", "10").press(key::ins).press(key::end).type("X");
+    carried.run();
+    EXPECT_EQ(carried.state().cursorRow, 2);
+    EXPECT_EQ(carried.state().cursorColumn, 1);
+    EXPECT_EQ(carried.console.bellCount, 0);
 
     Scenario t;
     t.writeFile("DATA.DAT", data);
