@@ -84,6 +84,7 @@ class Terminal {
     bool serviceSignals();
     void drawNotice(std::string& out);
     std::string drawCells(const ScreenImage& image);
+    int bridgeTo(const ScreenImage& image, int row, int column) const;
     void drawCursor(const ScreenImage& image, bool drew, std::string& out);
     void writeOut(const std::string& bytes);
     void readSome();

@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <cstring>
 #include <string_view>
 
 #include "console/glyphs.h"
@@ -45,8 +46,19 @@ char asciiStandIn(unsigned char byte) {
     return '?';
 }
 
+// Column 1 is the default of the sequence, so it goes unsaid.
 std::string cursorTo(int row, int column) {
-    return "\033[" + std::to_string(row) + ";" + std::to_string(column) + "H";
+    std::string to = "\033[" + std::to_string(row);
+    if (column > 1) to += ";" + std::to_string(column);
+    return to + "H";
+}
+
+std::size_t digits(int n) {
+    return n >= 10 ? 2 : 1;  // rows and columns stay below 100
+}
+
+std::size_t cursorToLength(int row, int column) {
+    return 3 + digits(row) + (column > 1 ? 1 + digits(column) : 0);
 }
 
 // Light grey on black is the terminal's own default pair; every other pair is explicit.
@@ -62,6 +74,12 @@ std::string attributeOf(const Cell& cell) {
 
 bool sameAttribute(const Cell& a, const Cell& b) {
     return a.foreground == b.foreground && a.background == b.background;
+}
+
+static_assert(sizeof(Cell) == 3, "a row of cells compares as bytes");
+
+bool sameRow(const std::array<Cell, screenColumns>& a, const std::array<Cell, screenColumns>& b) {
+    return std::memcmp(a.data(), b.data(), sizeof a) == 0;
 }
 
 }  // namespace
@@ -134,11 +152,27 @@ void Terminal::drawNotice(std::string& out) {
     pen = Cell{};
 }
 
+// Where the next changed run begins when the unchanged cells before it cost fewer bytes to send
+// again than a cursor move would; 0 when a move is cheaper or the row has no more changes.
+int Terminal::bridgeTo(const ScreenImage& image, int row, int column) const {
+    const auto& want = image.cells[row];
+    const auto& have = shown.cells[row];
+    std::size_t cost = 0;
+    for (int c = column; c < screenColumns; ++c) {
+        if (!(want[c] == have[c])) return cost <= cursorToLength(row + 1, c + 1) ? c : 0;
+        if (!sameAttribute(want[c], pen)) return 0;
+        cost += glyphs[want[c].byte].size();
+        if (cost > cursorToLength(row + 1, c + 1)) return 0;
+    }
+    return 0;
+}
+
 std::string Terminal::drawCells(const ScreenImage& image) {
     std::string out;
     for (int row = 0; row < screenRows; ++row) {
         const auto& want = image.cells[row];
         auto& have = shown.cells[row];
+        if (sameRow(want, have)) continue;
         int column = 0;
         while (column < screenColumns) {
             if (want[column] == have[column]) {
@@ -146,12 +180,17 @@ std::string Terminal::drawCells(const ScreenImage& image) {
                 continue;
             }
             out += cursorTo(row + 1, column + 1);
-            for (; column < screenColumns && !(want[column] == have[column]); ++column) {
-                if (!sameAttribute(want[column], pen)) out += attributeOf(want[column]);
-                pen = want[column];
-                out += glyphs[want[column].byte];
-                have[column] = want[column];
-            }
+            int end = column;
+            do {
+                while (end < screenColumns && !(want[end] == have[end])) ++end;
+                for (; column < end; ++column) {
+                    if (!sameAttribute(want[column], pen)) out += attributeOf(want[column]);
+                    pen = want[column];
+                    out += glyphs[want[column].byte];
+                    have[column] = want[column];
+                }
+                end = bridgeTo(image, row, column);
+            } while (end > column);
         }
     }
     return out;

@@ -120,7 +120,8 @@ TEST(TerminalBackend, AKeyRedrawsOnlyTheCellsThatChanged) {
     std::size_t before = s.rawOutput().size();
     s.sendKeys("x");  // row 2 "key 00 48" becomes "key 78", row 3 "count 2"
     ASSERT_TRUE(s.waitForText(3, "count 2"));
-    EXPECT_EQ(s.rawOutput().substr(before), "\x1b[2;5H78\x1b[2;8H  \x1b[3;7H2");
+    // The unchanged blank in column 7 is sent again: one byte where a cursor move takes six.
+    EXPECT_EQ(s.rawOutput().substr(before), "\x1b[2;5H78   \x1b[3;7H2");
     s.sendKeys("q");
     EXPECT_TRUE(endedNormally(s.waitForExit()));
 }
