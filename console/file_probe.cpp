@@ -1,6 +1,8 @@
 #include "console/file_probe.h"
 
+#include <fcntl.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <cerrno>
 #include <climits>
@@ -13,6 +15,7 @@ namespace {
 
 constexpr int noName = 52;
 constexpr int badName = 64;
+constexpr int locked = 70;
 constexpr int refused = 75;
 constexpr int noPath = 76;
 
@@ -36,9 +39,33 @@ int statError(int err) {
             return noPath;
         case ENAMETOOLONG:
             return badName;
+        case ETXTBSY:
+        case EBUSY:
+        case EAGAIN:
+            return locked;
         default:
             return refused;
     }
+}
+
+bool accessRefused(int err) {
+    return err == EACCES || err == EPERM || err == EROFS;
+}
+
+// Opened as the editor opens its file, read-write, else write-only, else read-only, but never
+// created: a file removed since it was looked up is missing, not made anew. -1 when missing.
+int openExisting(const std::string& path) {
+    int err = 0;
+    for (int mode : {O_RDWR, O_WRONLY, O_RDONLY}) {
+        int fd;
+        do fd = ::open(path.c_str(), mode | O_CLOEXEC | O_NOCTTY);
+        while (fd < 0 && errno == EINTR);
+        if (fd >= 0) return fd;
+        if (errno == ENOENT) return -1;
+        if (err == 0) err = errno;
+        if (!accessRefused(errno)) break;
+    }
+    failWithError(err == EISDIR ? refused : statError(err));
 }
 
 }  // namespace
@@ -52,9 +79,17 @@ FileProbe probeFile(const std::string& name) {
     struct stat st {};
     if (::stat(path.c_str(), &st) == 0) {
         if (S_ISDIR(st.st_mode)) failWithError(refused);
-        return {true, int64_t(st.st_size)};
+        if (st.st_size == 0) return {true, 0};  // refused as no file: nothing to open
+        const int fd = openExisting(path);
+        if (fd >= 0) {
+            const bool measured = ::fstat(fd, &st) == 0;
+            ::close(fd);
+            if (!measured) failWithError(refused);
+            return {true, int64_t(st.st_size)};
+        }
+    } else if (errno != ENOENT) {
+        failWithError(statError(errno));
     }
-    if (errno != ENOENT) failWithError(statError(errno));
     requireDirectory(parentOf(path));
     return {};
 }

@@ -45,14 +45,11 @@ void showBanner(Console& console) {
 }
 
 // The length of the named file, 0 when it is missing or empty. Nothing is created: a missing
-// name is told apart by its directory entry, and only a file that exists is opened.
+// name is told apart by its directory entry, and a file that exists is opened without the
+// creating open, so one removed meanwhile is not made anew.
 int64_t measureFile(Editor& ed) {
     const FileProbe probe = probeFile(ed.state.fileName);
-    if (!probe.exists || probe.length == 0) return 0;
-    ed.dataFile.openRecords(ed.state.fileName);
-    const int64_t length = ed.dataFile.fileLength();
-    ed.dataFile.close();
-    return length;
+    return probe.exists ? probe.length : 0;
 }
 
 // The prompt and its answers until one is no "C"; false when that one was out of range.

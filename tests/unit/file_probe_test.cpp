@@ -1,0 +1,133 @@
+#include "console/file_probe.h"
+
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <set>
+#include <string>
+
+#include "console/program_end.h"
+
+namespace recpad {
+namespace {
+
+namespace fs = std::filesystem;
+
+constexpr int noError = -1;
+
+int errorOf(const std::function<void()>& action) {
+    try {
+        action();
+    } catch (const ProgramEnd& e) {
+        EXPECT_EQ(e.kind, ProgramEnd::Kind::error);
+        return e.errorNumber;
+    }
+    return noError;
+}
+
+class FileProbeTest : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        std::string templ = (fs::temp_directory_path() / "recpad-probe-XXXXXX").string();
+        ASSERT_NE(mkdtemp(templ.data()), nullptr);
+        directory = templ;
+        previous = fs::current_path();
+        fs::current_path(directory);
+    }
+    void TearDown() override {
+        std::error_code ignored;
+        for (const auto& entry : fs::recursive_directory_iterator(directory, ignored))
+            fs::permissions(entry.path(), fs::perms::owner_all, fs::perm_options::add, ignored);
+        fs::current_path(previous, ignored);
+        fs::remove_all(directory, ignored);
+    }
+    static void writeFile(const std::string& name, const std::string& bytes) {
+        std::ofstream(name, std::ios::binary) << bytes;
+    }
+    // Every name under the directory, links included, so that anything created shows.
+    std::set<std::string> names() const {
+        std::set<std::string> all;
+        for (const auto& entry : fs::recursive_directory_iterator(directory))
+            all.insert(fs::relative(entry.path(), directory).string());
+        return all;
+    }
+
+    std::string directory;
+    fs::path previous;
+};
+
+TEST_F(FileProbeTest, MeasuresWhatExistsAndCreatesNothing) {
+    writeFile("ten.dat", "0123456789");
+    writeFile("empty.dat", "");
+    writeFile("ro.dat", "abc");
+    fs::permissions("ro.dat", fs::perms::owner_read);
+    fs::create_directory("sealed");
+    fs::permissions("sealed", fs::perms::owner_read | fs::perms::owner_exec);
+    fs::create_symlink("nowhere.dat", "dangling.dat");
+    fs::create_symlink("ten.dat", "link.dat");
+    writeFile("d\xc3\xa4t\xc3\xa4.dat", "xy");  // dätä.dat in UTF-8
+    const std::set<std::string> before = names();
+
+    const struct {
+        std::string name;
+        bool exists;
+        int64_t length;
+    } cases[] = {
+        {"ten.dat", true, 10},       {"./ten.dat", true, 10},
+        {"empty.dat", true, 0},      {"missing.dat", false, 0},
+        {"ro.dat", true, 3},         {"sealed/new.dat", false, 0},
+        {"dangling.dat", false, 0},  {"link.dat", true, 10},
+        {"d\x84t\x84.dat", true, 2},  // typed in code page 437
+    };
+    for (const auto& c : cases) {
+        FileProbe probe;
+        EXPECT_EQ(errorOf([&] { probe = probeFile(c.name); }), noError) << c.name;
+        EXPECT_EQ(probe.exists, c.exists) << c.name;
+        EXPECT_EQ(probe.length, c.length) << c.name;
+    }
+    EXPECT_EQ(names(), before);
+    EXPECT_EQ(fs::file_size("ro.dat"), 3u);
+}
+
+TEST_F(FileProbeTest, NamesNoFileCanHaveEndWithTheFileErrorNumbers) {
+    writeFile("plain", "x");
+    fs::create_directory("adir");
+    const std::set<std::string> before = names();
+    const struct {
+        std::string name;
+        int error;
+    } cases[] = {
+        {"", 52},
+        {"a*b.dat", 64},
+        {"a?b.dat", 64},
+        {std::string("a\0b", 3), 64},
+        {std::string(300, 'x'), 64},
+        {std::string(5000, 'x'), 64},
+        {"nodir/x.dat", 76},
+        {"plain/x.dat", 76},
+        {"adir", 75},
+    };
+    for (const auto& c : cases) EXPECT_EQ(errorOf([&] { probeFile(c.name); }), c.error) << c.name;
+    EXPECT_EQ(names(), before);
+}
+
+TEST_F(FileProbeTest, ARunningProgramIsALockError) {
+    FileProbe probe;
+    const int error = errorOf([&] { probe = probeFile("/proc/self/exe"); });
+    if (error == noError)
+        GTEST_SKIP() << "this system lets a running program be opened for writing";
+    EXPECT_EQ(error, 70);
+}
+
+TEST_F(FileProbeTest, AFileThatCannotBeOpenedIsError75) {
+    writeFile("closed.dat", "abc");
+    fs::permissions("closed.dat", fs::perms::none);
+    if (geteuid() == 0) GTEST_SKIP() << "root opens a file of any mode";
+    EXPECT_EQ(errorOf([] { probeFile("closed.dat"); }), 75);
+}
+
+}  // namespace
+}  // namespace recpad
