@@ -112,6 +112,19 @@ TEST(Screens, BannerLinesAreCentredAndTheNamePromptStandsOnRow10) {
     EXPECT_EQ(s.rowText(8), "");
     EXPECT_EQ(s.rowText(9).find_first_not_of(' '), 0u);
     EXPECT_EQ(s.rowText(9).size(), 69u);
+    // The program file holds each banner line only raised by 128, never as it is shown.
+    std::ifstream in(RECPAD_BINARY, std::ios::binary);
+    const std::string program{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+    ASSERT_FALSE(program.empty());
+    for (int row : {1, 2, 3, 4, 5, 6, 7, 9}) {
+        SCOPED_TRACE("banner row " + std::to_string(row));
+        std::string line = s.rowText(row);
+        line.erase(0, line.find_first_not_of(' '));
+        std::string raised = line;
+        for (char& c : raised) c = char(static_cast<unsigned char>(c) + 128);
+        EXPECT_EQ(program.find(line), std::string::npos) << line;
+        EXPECT_NE(program.find(raised), std::string::npos) << line;
+    }
     EXPECT_EQ(s.rowText(promptRow), fileNamePrompt.substr(0, fileNamePrompt.size() - 1));
     EXPECT_TRUE(s.cursor().visible);
     EXPECT_EQ(s.cursor().row, promptRow);
