@@ -1,5 +1,6 @@
 // Typing, deleting, literal entry, marking deleted, the mode switch and the code display, run
 // through the real program on records made by makeRecords.
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -328,6 +329,64 @@ TEST(LineEdit, EscShowsTheCodeUnderTheCursorInDecimalAndHex) {
         EXPECT_EQ(s.row(22).substr(49, 20), c.field) << s.screen();
         EXPECT_EQ(s.console.cursorRow, 1);
         EXPECT_EQ(s.console.cursorColumn, c.cursorColumn);
+    }
+}
+
+TEST(LineEdit, AfterCtrlPEveryControlByteWithoutAMappingIsTyped) {
+    const std::string data = makeRecords(45, 10);
+    struct Case {
+        std::string key;
+        char typed;
+    };
+    std::vector<Case> cases = {{key::ctrl('F'), '\t'}};  // Ctrl-F is mapped onto Tab first
+    for (int b : {8, 9, 10, 11, 12, 13, 14, 15, 16, 17, 20, 21, 23, 25, 26, 27, 28, 29, 30, 31})
+        cases.push_back({std::string(1, char(b)), char(b)});
+    for (const Case& c : cases) {
+        SCOPED_TRACE("byte " + std::to_string(static_cast<unsigned char>(c.key[0])));
+        Scenario s;
+        s.writeFile("DATA.DAT", data);
+        s.open("DATA.DAT", "10").press(key::ctrl('P')).press(c.key);
+        EXPECT_EQ(s.run().kind, ProgramEnd::Kind::inputEnded) << s.screen();
+        EXPECT_EQ(s.editor->page.row(1), c.typed + record(data, 1, 10).substr(1));
+        EXPECT_EQ(s.state().literalNext, 0);
+        EXPECT_TRUE(s.editor->page.flag(1));
+        EXPECT_EQ(s.state().topRecord, 1);
+        EXPECT_EQ(s.console.cursorRow, 1);
+        EXPECT_EQ(s.console.cursorColumn, 2);
+        EXPECT_EQ(s.console.bellCount, 0);
+    }
+}
+
+// A key that keeps its meaning after Ctrl-P does exactly what it does without it, and leaves
+// Ctrl-P armed for the next control key.
+TEST(LineEdit, AfterCtrlPMappedAndBoundKeysKeepTheirMeaningAndStayArmed) {
+    using namespace key;
+    const std::string data = makeRecords(45, 100);
+    const std::vector<std::string> keys = {
+        ctrl('A'), ctrl('C'), ctrl('D'), ctrl('E'), ctrl('G'), ctrl('R'), ctrl('S'), ctrl('V'),
+        ctrl('X'), home,      end,       left,      right,     up,        down,      pgUp,
+        pgDn,      ctrlPgUp,  ctrlPgDn,  ins,       del,       shiftTab,
+    };
+    auto run = [&](const std::vector<std::string>& script) {
+        auto s = std::make_unique<Scenario>();
+        s->writeFile("DATA.DAT", data);
+        s->open("DATA.DAT", "100").press(pgDn).press(down, 2).press(right, 20);
+        for (const auto& k : script) s->press(k);
+        EXPECT_EQ(s->run().kind, ProgramEnd::Kind::inputEnded) << s->screen();
+        return s;
+    };
+    for (std::size_t i = 0; i < keys.size(); ++i) {
+        SCOPED_TRACE("key " + std::to_string(i + 1) + " of the list");
+        auto plain = run({keys[i]});
+        auto armed = run({ctrl('P'), keys[i]});
+        EXPECT_EQ(armed->state().literalNext, 1);
+        EXPECT_EQ(plain->state().literalNext, 0);
+        EXPECT_EQ(armed->screen(), plain->screen());
+        EXPECT_EQ(armed->state().topRecord, plain->state().topRecord);
+        EXPECT_EQ(armed->state().leftColumn, plain->state().leftColumn);
+        EXPECT_EQ(armed->state().insertMode, plain->state().insertMode);
+        for (int r = 1; r <= 20; ++r)
+            EXPECT_EQ(armed->editor->page.row(r), plain->editor->page.row(r));
     }
 }
 
