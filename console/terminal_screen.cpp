@@ -143,10 +143,30 @@ void Terminal::show(const ScreenImage& image) {
 }
 
 // A terminal too small for the screen shows this in its place, until a resize.
+// Its words are laid out to the terminal's width, a size never split, so that both sizes stay
+// readable however narrow it is: with autowrap off a longer line would be cut.
 void Terminal::drawNotice(std::string& out) {
-    out += "\033[0m\033[?25l\033[2J\033[H";
-    out += "recpad needs " + std::to_string(screenColumns) + " x " + std::to_string(screenRows) +
-           "; this terminal is " + std::to_string(columns) + " x " + std::to_string(rows);
+    out += "\033[0m\033[?25l\033[2J";
+    auto size = [](int across, int down) {
+        return std::to_string(across) + " x " + std::to_string(down);
+    };
+    const std::string words[] = {"recpad",
+                                 "needs",
+                                 size(screenColumns, screenRows) + ";",
+                                 "this",
+                                 "terminal",
+                                 "is",
+                                 size(columns, rows)};
+    std::string line;
+    int row = 1;
+    for (const std::string& word : words) {
+        if (!line.empty() && int(line.size() + 1 + word.size()) > columns) {
+            if (row < rows) out += cursorTo(row++, 1) + line;
+            line.clear();
+        }
+        line += (line.empty() ? "" : " ") + word;
+    }
+    out += cursorTo(row, 1) + line;
     noticeShown = true;
     shownValid = false;
     pen = Cell{};
@@ -169,6 +189,7 @@ int Terminal::bridgeTo(const ScreenImage& image, int row, int column) const {
 
 std::string Terminal::drawCells(const ScreenImage& image) {
     std::string out;
+    out.reserve(4096);  // a whole window of new records, mostly without growing
     for (int row = 0; row < screenRows; ++row) {
         const auto& want = image.cells[row];
         auto& have = shown.cells[row];
@@ -186,7 +207,11 @@ std::string Terminal::drawCells(const ScreenImage& image) {
                 for (; column < end; ++column) {
                     if (!sameAttribute(want[column], pen)) out += attributeOf(want[column]);
                     pen = want[column];
-                    out += glyphs[want[column].byte];
+                    const std::string& glyph = glyphs[want[column].byte];
+                    if (glyph.size() == 1)
+                        out.push_back(glyph[0]);  // most cells: no call to append
+                    else
+                        out += glyph;
                     have[column] = want[column];
                 }
                 end = bridgeTo(image, row, column);
