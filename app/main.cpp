@@ -24,7 +24,13 @@ int main() {
     } catch (const ProgramEnd& e) {
         end = e;
     }
-    RecordFile::closeAll();
+    // Unwinding has closed the editor's files already; a file still open that fails to close
+    // is reported, unless an error is being reported anyway.
+    try {
+        RecordFile::closeAll();
+    } catch (const ProgramEnd& e) {
+        if (end.kind != ProgramEnd::Kind::error) end = e;
+    }
     try {
         finishProgram(console, end);
     } catch (const ProgramEnd&) {
