@@ -70,38 +70,40 @@ testing::AssertionResult finishWithSave(PtySession& s) {
 }
 
 TEST(Editing, TypedCharactersReachTheFileAsTheCp437BytesThatShowThem) {
+    const std::string dashes(20, '-');
+    auto dashed = [&](const std::string& start) { return start + dashes.substr(0, 20 - 1); };
     const struct {
         const char* name;
-        std::string keys;     // sent from record 1, column 1, in overtype mode
-        std::string written;  // the first bytes of record 1 afterwards
-        std::u32string shown;
+        std::string keys;    // sent from record 1, column 1, in overtype mode
+        std::string row;     // row 1 as the terminal shows it, UTF-8
+        int cursorColumn;    // afterwards
+        std::string record;  // record 1 in the file after Ctrl-K D
     } cases[] = {
-        {"e acute and u diaeresis", "\u00E9\u00FC", "\x82\x81", U"\u00E9\u00FC"},
-        {"the house glyph is the byte 127", "\u2302", "\x7F", U"\u2302"},
-        {"printable ASCII as it is", "Az", "Az", U"Az"},
-        {"in insert mode too", key::ins + "\u00E9", "\x82", U"\u00E9"},
-        {"a character with no CP437 glyph is dropped", "\u20AC!", "!", U"!"},
+        {"e acute and u diaeresis", "\u00E9\u00FC", "\u00E9\u00FC" + dashes.substr(2), 3,
+         "\x82\x81" + dashes.substr(2)},
+        {"the house glyph is the byte 127", "\u2302", dashed("\u2302"), 2, dashed("\x7F")},
+        {"printable ASCII as it is", "Az", "Az" + dashes.substr(2), 3, "Az" + dashes.substr(2)},
+        {"in insert mode too", key::ins + "\u00E9", "\u00E9" + dashes, 2, dashed("\x82")},
+        {"a character with no CP437 glyph is dropped", "\u20AC!", dashed("!"), 2, dashed("!")},
+        {"an unknown key sequence types nothing", "\x1b[1;2A!", dashed("!"), 2, dashed("!")},
+        {"the terminal's Backspace, byte 127, deletes", "ab" + key::backspace,
+         "a" + dashes.substr(2), 2, "a" + dashes.substr(2) + " "},
     };
-    const std::string original(20, '-');
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         Directory dir;
-        dir.write("DATA.DAT", original + original);
+        dir.write("DATA.DAT", dashes + dashes);
         PtySession s(dir.launch());
         ASSERT_TRUE(openInEditor(s, "20"));
         s.sendKeys(c.keys);
-        const std::string column = "COL " + std::to_string(c.shown.size() + 1);
-        ASSERT_TRUE(s.waitForText(25, column));
-        for (std::size_t i = 0; i < c.shown.size(); ++i)
-            EXPECT_EQ(s.cellGlyph(1, int(i) + 1), c.shown[i]) << "column " << i + 1;
+        ASSERT_TRUE(
+            s.waitFor([&] { return s.rowText(1) == c.row && s.cursor().column == c.cursorColumn; },
+                      "row 1 reading " + c.row + " with the cursor at column " +
+                          std::to_string(c.cursorColumn)));
+        EXPECT_EQ(s.rowText(2), dashes);
         EXPECT_TRUE(onlyOwnControls(s.rawOutput()));
         ASSERT_TRUE(finishWithSave(s));
-        std::string first = original;
-        if (c.keys.starts_with(key::ins))
-            first.insert(0, c.written).resize(20);
-        else
-            first.replace(0, c.written.size(), c.written);
-        EXPECT_EQ(dir.read("DATA.DAT"), first + original);
+        EXPECT_EQ(dir.read("DATA.DAT"), c.record + dashes);
     }
 }
 
