@@ -1,7 +1,9 @@
 # A Debian package of what `cmake --install` puts in place: the binary and the manual page.
 # Build it from a configured and built tree with `cpack -G DEB` (add `-B DIR` to choose where).
 
-set(RECPAD_MAINTAINER "recpad maintainers <recpad@example.org>"
+# recpad has no published contact address; the .invalid domain says so instead of pretending.
+# Whoever builds a package to hand on names themselves: -DRECPAD_MAINTAINER="Name <address>".
+set(RECPAD_MAINTAINER "recpad developers <recpad@example.invalid>"
     CACHE STRING "Maintainer named in the Debian package")
 set(RECPAD_LICENSE "MIT"
     CACHE STRING "License short name (SPDX) declared in the package's copyright file")
