@@ -1,0 +1,520 @@
+// Faults made for real around the built program in a pseudo-terminal: a full disk during the
+// transfer, a data file that cannot be written, a data file changed by another program, end
+// signals and a hang-up while editing, and a kill in the middle of a transfer. Each test checks
+// the bytes of the files afterwards and, where the program can still do it, the terminal.
+#include <fcntl.h>
+#include <grp.h>
+#include <sched.h>
+#include <signal.h>
+#include <sys/mount.h>
+#include <sys/resource.h>
+#include <sys/stat.h>
+#include <sys/statvfs.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <iterator>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "pty_session.h"
+
+namespace recpad::e2e {
+namespace {
+
+namespace fs = std::filesystem;
+
+const std::string fileNamePrompt = "Name of file to edit (CTRL-C to exit): ";
+const std::string closingText = "Hit any key to return to system";
+constexpr int promptRow = 10;
+constexpr uid_t nobody = 65534;
+const std::string ctrlK = "\x0b";
+
+// Record n: its number and letters, printable, so every row on the screen names its record.
+std::string recordText(int n, int length) {
+    std::string text = "R" + std::to_string(n) + ":";
+    while (int(text.size()) < length) text += char('a' + (text.size() + std::size_t(n)) % 26);
+    return text.substr(0, std::size_t(length));
+}
+
+std::string records(int first, int last, int length) {
+    std::string bytes;
+    for (int n = first; n <= last; ++n) bytes += recordText(n, length);
+    return bytes;
+}
+
+testing::AssertionResult endedNormally(std::optional<int> status) {
+    if (!status) return testing::AssertionFailure() << "still running";
+    if (!WIFEXITED(*status)) return testing::AssertionFailure() << "status " << *status;
+    if (WEXITSTATUS(*status) != 0)
+        return testing::AssertionFailure() << "exit status " << WEXITSTATUS(*status);
+    return testing::AssertionSuccess();
+}
+
+bool anyRowHas(const PtySession& s, const std::string& text) {
+    return s.screenText().find(text) != std::string::npos;
+}
+
+testing::AssertionResult waitForAnyRow(PtySession& s, const std::string& text,
+                                       std::chrono::milliseconds within = defaultWait) {
+    return s.waitFor([&] { return anyRowHas(s, text); }, "a row with \"" + text + "\"", within);
+}
+
+// The start-up dialogues, up to the editing screen showing its first page.
+testing::AssertionResult openForEditing(PtySession& s, const std::string& name, int length) {
+    if (auto shown = s.waitForText(promptRow, fileNamePrompt); !shown) return shown;
+    s.sendKeys(name + "\r");
+    if (auto asked = waitForAnyRow(s, "Record length (1-2048, or C to compute):"); !asked)
+        return asked;
+    s.sendKeys(std::to_string(length) + "\r");
+    return s.waitForText(22, "File: " + name);
+}
+
+// The files under `directory` that the process holds open, as /proc shows them.
+std::vector<std::string> openFilesUnder(pid_t pid, const std::string& directory) {
+    std::vector<std::string> open;
+    std::error_code error;
+    for (const auto& entry :
+         fs::directory_iterator("/proc/" + std::to_string(pid) + "/fd", error)) {
+        std::string target = fs::read_symlink(entry.path(), error).string();
+        if (!error && target.rfind(directory, 0) == 0) open.push_back(target);
+    }
+    return open;
+}
+
+// The access mode (O_RDONLY, O_WRONLY, O_RDWR) of the process's descriptor for `file`.
+std::optional<int> accessModeOf(pid_t pid, const std::string& file) {
+    const std::string fds = "/proc/" + std::to_string(pid) + "/fd";
+    std::error_code error;
+    for (const auto& entry : fs::directory_iterator(fds, error)) {
+        if (fs::read_symlink(entry.path(), error).string() != file) continue;
+        std::ifstream info("/proc/" + std::to_string(pid) + "/fdinfo/" +
+                           entry.path().filename().string());
+        for (std::string word; info >> word;) {
+            if (word != "flags:") continue;
+            std::string octal;
+            info >> octal;
+            return int(std::stol(octal, nullptr, 8) & O_ACCMODE);
+        }
+    }
+    return std::nullopt;
+}
+
+// The error report, then the closing dialogue with every file under `directory` already closed;
+// a key ends the program and the terminal is as it was.
+void expectErrorEnd(PtySession& s, int number, const std::string& directory) {
+    char report[64];
+    std::snprintf(report, sizeof report, "Error %02d occurred in module RECPAD   at address ",
+                  number);
+    EXPECT_TRUE(waitForAnyRow(s, report));
+    ASSERT_TRUE(waitForAnyRow(s, closingText));
+    ASSERT_TRUE(s.waitUntilReading());
+    EXPECT_EQ(openFilesUnder(s.pid(), directory), std::vector<std::string>{});
+    s.sendKeys("x");
+    EXPECT_TRUE(endedNormally(s.waitForExit()));
+    EXPECT_TRUE(s.terminalRestored());
+}
+
+// The program with its files limited to `bytes`; the limit arrives as a signal unless the
+// program itself ignores SIGXFSZ, so the default action is put back for it to change.
+Launch withFileSizeLimit(Launch launch, rlim_t bytes) {
+    launch.childMain = [bytes] {
+        signal(SIGXFSZ, SIG_DFL);
+        const rlimit limit{bytes, bytes};
+        if (setrlimit(RLIMIT_FSIZE, &limit) != 0) return 125;
+        execl(RECPAD_BINARY, RECPAD_BINARY, static_cast<char*>(nullptr));
+        return 127;
+    };
+    return launch;
+}
+
+// The program as the user nobody, for whom file modes count.
+Launch asNobody(Launch launch) {
+    launch.childMain = [] {
+        if (setgroups(0, nullptr) != 0 || setgid(nobody) != 0 || setuid(nobody) != 0) return 125;
+        execl(RECPAD_BINARY, RECPAD_BINARY, static_cast<char*>(nullptr));
+        return 127;
+    };
+    return launch;
+}
+
+class FaultTest : public testing::Test {
+  protected:
+    void SetUp() override {
+        std::string templ = (fs::temp_directory_path() / "recpad-faults-XXXXXX").string();
+        ASSERT_NE(mkdtemp(templ.data()), nullptr);
+        dir = fs::canonical(templ).string();
+        fs::permissions(dir, fs::perms::owner_all | fs::perms::group_read | fs::perms::group_exec |
+                                 fs::perms::others_read | fs::perms::others_exec);
+    }
+    void TearDown() override {
+        for (auto at = mounts.rbegin(); at != mounts.rend(); ++at) umount2(at->c_str(), MNT_DETACH);
+        std::error_code ignored;
+        fs::remove_all(dir, ignored);
+    }
+
+    std::string path(const std::string& name) const { return dir + "/" + name; }
+    void writeFile(const std::string& name, const std::string& bytes) const {
+        std::ofstream(path(name), std::ios::binary) << bytes;
+    }
+    std::string readFile(const std::string& name) const {
+        std::ifstream in(path(name), std::ios::binary);
+        return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+    }
+    Launch launch() const {
+        Launch l = PtySession::recpad();
+        l.workingDirectory = dir;
+        return l;
+    }
+
+    // A tmpfs of `options` at `name` in the test's directory, in a mount namespace of this
+    // test process alone, so nothing is left mounted if the test dies. Empty, or why not.
+    std::string mountTmpfs(const std::string& name, const std::string& options) {
+        if (geteuid() != 0) return "mounting a file system for the test needs root";
+        static const std::string isolated = [] {
+            if (unshare(CLONE_NEWNS) != 0)
+                return std::string("no mount namespace: ") + std::strerror(errno);
+            if (mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) != 0)
+                return std::string("mounts cannot be made private: ") + std::strerror(errno);
+            return std::string();
+        }();
+        if (!isolated.empty()) return isolated;
+        fs::create_directory(path(name));
+        if (mount("tmpfs", path(name).c_str(), "tmpfs", MS_NOSUID | MS_NODEV, options.c_str()) != 0)
+            return "cannot mount a tmpfs: " + std::string(std::strerror(errno));
+        mounts.push_back(path(name));
+        return {};
+    }
+    std::string remountReadOnly(const std::string& name) {
+        if (mount(nullptr, path(name).c_str(), nullptr, MS_REMOUNT | MS_RDONLY, nullptr) != 0)
+            return "cannot remount read-only: " + std::string(std::strerror(errno));
+        return {};
+    }
+
+    void expectReadOnlyEnd(const Launch& how, const std::string& name);
+    void expectFullDiskEnd(const Launch& how, const std::string& target, int64_t room);
+
+    std::string dir;
+    std::vector<std::string> mounts;
+};
+
+// --- A full disk while the transfer writes its target -----------------------------------------
+
+// Records of 7 bytes: no block or page size is a multiple of it, so the disk fills mid-record.
+constexpr int fullDiskLength = 7;
+constexpr int fullDiskRecords = 300000;  // 2.1 MB, of which the target gets about 1.5
+
+// The transfer of DATA.DAT to `target`, where `room` bytes fit: error 61 with the report and
+// the closing dialogue, the target holding as many whole records as fitted, the data unchanged.
+void FaultTest::expectFullDiskEnd(const Launch& how, const std::string& target, int64_t room) {
+    const std::string data = records(1, fullDiskRecords, fullDiskLength);
+    writeFile("DATA.DAT", data);
+    PtySession s(how);
+    ASSERT_TRUE(openForEditing(s, "DATA.DAT", fullDiskLength));
+    s.sendKeys(ctrlK + "T");
+    ASSERT_TRUE(s.waitForText(22, "Transfer to file name: "));
+    s.sendKeys(target + "\r");
+    expectErrorEnd(s, 61, dir);
+    const std::string copied = readFile(target);
+    EXPECT_EQ(copied.size() % fullDiskLength, 0u) << copied.size() << " bytes";
+    EXPECT_GT(int64_t(copied.size()), room - 4096 - fullDiskLength) << "less than fitted";
+    EXPECT_LE(int64_t(copied.size()), room);
+    EXPECT_TRUE(copied == data.substr(0, copied.size())) << "the target is not the first records";
+    EXPECT_TRUE(readFile("DATA.DAT") == data) << "the data file changed";
+}
+
+TEST_F(FaultTest, FileSizeLimitDuringTheTransferIsError61WithWholeRecordsInTheTarget) {
+    const rlim_t room = 1500000;
+    expectFullDiskEnd(withFileSizeLimit(launch(), room), "OUT.DAT", int64_t(room));
+}
+
+TEST_F(FaultTest, FullFileSystemDuringTheTransferIsError61WithWholeRecordsInTheTarget) {
+    const std::string why = mountTmpfs("full", "size=1536k");
+    if (!why.empty()) GTEST_SKIP() << why;
+    struct statvfs space {};
+    ASSERT_EQ(statvfs(path("full").c_str(), &space), 0);
+    expectFullDiskEnd(launch(), "full/OUT.DAT", int64_t(space.f_bavail) * int64_t(space.f_frsize));
+}
+
+// --- A data file that can be read but not written ---------------------------------------------
+
+// DATA.DAT at `name` opens read-only; an edit moved off the page is error 75 with the file
+// closed, and neither the file nor its directory changes.
+void FaultTest::expectReadOnlyEnd(const Launch& how, const std::string& name) {
+    const std::string data = readFile(name);
+    const auto listing = [&] {
+        std::vector<std::string> names;
+        for (const auto& entry : fs::recursive_directory_iterator(dir))
+            names.push_back(entry.path().string());
+        std::sort(names.begin(), names.end());
+        return names;
+    };
+    const std::vector<std::string> before = listing();
+    PtySession s(how);
+    ASSERT_TRUE(openForEditing(s, name, 10));
+    EXPECT_EQ(accessModeOf(s.pid(), path(name)), std::optional<int>(O_RDONLY));
+    s.sendKeys("X");
+    ASSERT_TRUE(s.waitForText(1, "X1:"));
+    s.sendKeys(key::pgDn);
+    expectErrorEnd(s, 75, dir);
+    EXPECT_TRUE(readFile(name) == data) << "the file changed";
+    EXPECT_EQ(listing(), before);
+}
+
+TEST_F(FaultTest, ReadOnlyFileSystemOpensReadOnlyAndTheFirstWriteIsError75) {
+    std::string why = mountTmpfs("ro", "size=1m");
+    if (!why.empty()) GTEST_SKIP() << why;
+    writeFile("ro/DATA.DAT", records(1, 60, 10));
+    why = remountReadOnly("ro");
+    if (!why.empty()) GTEST_SKIP() << why;
+    expectReadOnlyEnd(launch(), "ro/DATA.DAT");
+}
+
+// Root ignores file modes, so as root the program runs as nobody.
+TEST_F(FaultTest, FileWithoutWritePermissionOpensReadOnlyAndTheFirstWriteIsError75) {
+    writeFile("DATA.DAT", records(1, 60, 10));
+    fs::permissions(path("DATA.DAT"),
+                    fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read);
+    expectReadOnlyEnd(geteuid() == 0 ? asNobody(launch()) : launch(), "DATA.DAT");
+}
+
+// --- The data file changed by another program while it is edited ------------------------------
+
+// Rows 1 to 20 of the window are these texts (trailing blanks and zero bytes, drawn blank, cut).
+testing::AssertionResult waitForWindow(PtySession& s, const std::vector<std::string>& rows) {
+    auto shows = [&] {
+        for (int row = 1; row <= 20; ++row)
+            if (s.rowText(row) != rows[std::size_t(row - 1)]) return false;
+        return true;
+    };
+    std::string what = "the window from \"" + rows.front() + "\" to \"" + rows.back() + "\"";
+    return s.waitFor(shows, what);
+}
+
+std::vector<std::string> windowOf(int first, int last, int length) {
+    std::vector<std::string> rows;
+    for (int n = first; n <= last; ++n) rows.push_back(recordText(n, length));
+    rows.resize(20);  // past the new end: zero bytes, drawn blank
+    return rows;
+}
+
+void cutFile(const std::string& file, off_t length) {
+    ASSERT_EQ(truncate(file.c_str(), length), 0) << std::strerror(errno);
+}
+
+// 60 records of 10 bytes; while page 1 is shown another program changes the file, then the
+// user moves to another page, overtypes row 10 there and finishes with Ctrl-K D. Reads past
+// the file's new end give zero bytes; the write puts the record at its place.
+TEST_F(FaultTest, DataFileChangedByAnotherProgramReadsZerosPastItsEndAndWritesInPlace) {
+    const std::string data = records(1, 60, 10);
+    const std::string zeros(300, '\0');
+    const std::string extra = records(61, 65, 10);
+    const struct {
+        const char* name;
+        std::function<void(const std::string&)> change;
+        std::string move;
+        std::vector<std::string> window;  // after the move
+        std::string file;                 // after Ctrl-K D
+    } cases[] = {
+        {"cut to 25 records", [](const std::string& f) { cutFile(f, 250); }, key::pgDn,
+         windowOf(21, 25, 10),
+         data.substr(0, 250) + zeros.substr(0, 40) + "X" + zeros.substr(0, 9)},
+        {"cut inside record 23", [](const std::string& f) { cutFile(f, 224); }, key::pgDn,
+         [] {
+             std::vector<std::string> rows = windowOf(21, 22, 10);
+             rows[2] = recordText(23, 10).substr(0, 4);
+             return rows;
+         }(),
+         data.substr(0, 224) + zeros.substr(0, 66) + "X" + zeros.substr(0, 9)},
+        {"emptied", [](const std::string& f) { cutFile(f, 0); }, key::pgDn,
+         std::vector<std::string>(20), zeros.substr(0, 290) + "X" + zeros.substr(0, 9)},
+        {"extended by 5 records",
+         [&](const std::string& f) { std::ofstream(f, std::ios::binary | std::ios::app) << extra; },
+         key::ctrlPgDn, windowOf(41, 60, 10), data.substr(0, 490) + "X" + data.substr(491) + extra},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        writeFile("DATA.DAT", data);
+        PtySession s(launch());
+        ASSERT_TRUE(openForEditing(s, "DATA.DAT", 10));
+        ASSERT_TRUE(waitForWindow(s, windowOf(1, 20, 10)));
+        c.change(path("DATA.DAT"));
+        s.sendKeys(c.move);
+        EXPECT_TRUE(waitForWindow(s, c.window));
+        std::string down;
+        for (int i = 0; i < 9; ++i) down += key::down;
+        s.sendKeys(down + "X" + ctrlK + "D");
+        EXPECT_TRUE(endedNormally(s.waitForExit()));
+        EXPECT_TRUE(s.terminalRestored());
+        EXPECT_TRUE(readFile("DATA.DAT") == c.file) << "the file holds\n" << readFile("DATA.DAT");
+    }
+}
+
+// Removed while open, the file lives on for the program: its records are read and written
+// there, and no file of that name is made again behind the user's back.
+TEST_F(FaultTest, DataFileRemovedByAnotherProgramIsStillEditedAndNotMadeAgain) {
+    std::string data = records(1, 60, 10);
+    writeFile("DATA.DAT", data);
+    PtySession s(launch());
+    ASSERT_TRUE(openForEditing(s, "DATA.DAT", 10));
+    ASSERT_TRUE(waitForWindow(s, windowOf(1, 20, 10)));
+    ASSERT_TRUE(fs::remove(path("DATA.DAT")));
+    s.sendKeys(key::pgDn);
+    EXPECT_TRUE(waitForWindow(s, windowOf(21, 40, 10)));
+    s.sendKeys("X" + key::pgUp);  // the page move writes record 21
+    EXPECT_TRUE(waitForWindow(s, windowOf(1, 20, 10)));
+    data[200] = 'X';
+    const std::vector<std::string> open = openFilesUnder(s.pid(), dir);
+    ASSERT_EQ(open, std::vector<std::string>{path("DATA.DAT") + " (deleted)"});
+    std::string held;
+    for (const auto& entry : fs::directory_iterator("/proc/" + std::to_string(s.pid()) + "/fd")) {
+        std::error_code error;
+        if (fs::read_symlink(entry.path(), error).string() != open.front()) continue;
+        std::ifstream in(entry.path(), std::ios::binary);
+        held.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    }
+    EXPECT_TRUE(held == data) << "the open file holds\n" << held;
+    s.sendKeys(ctrlK + "D");
+    EXPECT_TRUE(endedNormally(s.waitForExit()));
+    EXPECT_TRUE(s.terminalRestored());
+    EXPECT_FALSE(fs::exists(path("DATA.DAT")));
+}
+
+// --- End signals and a hang-up while editing --------------------------------------------------
+
+// 60 records of 10 bytes. The user overtypes record 1 with A and moves a page on, which writes
+// it; then overtypes record 21 with B, which only the page holds. Then, in each situation, the
+// program is ended from outside: it ends at once, with no closing dialogue, the terminal as it
+// was, and only what the user wrote in the files.
+TEST_F(FaultTest, EndSignalsAndHangUpWriteNothingTheUserDidNotWrite) {
+    const std::string data = records(1, 60, 10);
+    std::string firstWritten = data, pageWritten = data;
+    firstWritten[0] = pageWritten[0] = 'A';
+    pageWritten[200] = 'B';
+    const struct {
+        const char* name;
+        std::string keys;       // after the two edits
+        std::string shows;      // a row then has this
+        std::string file;       // DATA.DAT afterwards
+        std::string oldTarget;  // OUT.DAT before and after, when it exists
+    } situations[] = {
+        {"editing screen with an unsaved edit", "", "B21:", firstWritten, ""},
+        {"transfer prompt, the page written", ctrlK + "T" + "OU", "Transfer to file name: OU",
+         pageWritten, ""},
+        {"overwrite question, the target open", ctrlK + "T" + "OUT.DAT\r",
+         "Overwrite it? (Y/N):", pageWritten, "old target"},
+        {"jump prompt", "\n12", "Jump to record #: 12", firstWritten, ""},
+    };
+    const struct {
+        const char* name;
+        int signo;  // 0: the terminal hangs up
+    } ends[] = {{"SIGTERM", SIGTERM},
+                {"SIGHUP", SIGHUP},
+                {"SIGINT", SIGINT},
+                {"SIGQUIT", SIGQUIT},
+                {"hang-up", 0}};
+    for (const auto& at : situations) {
+        for (const auto& end : ends) {
+            SCOPED_TRACE(std::string(end.name) + " at the " + at.name);
+            writeFile("DATA.DAT", data);
+            std::error_code ignored;
+            fs::remove(path("OUT.DAT"), ignored);
+            if (!at.oldTarget.empty()) writeFile("OUT.DAT", at.oldTarget);
+            PtySession s(launch());
+            ASSERT_TRUE(openForEditing(s, "DATA.DAT", 10));
+            s.sendKeys("A" + key::pgDn + key::home + "B");
+            ASSERT_TRUE(s.waitForText(1, "B21:"));
+            s.sendKeys(at.keys);
+            ASSERT_TRUE(waitForAnyRow(s, at.shows));
+            if (end.signo != 0) {
+                s.sendSignal(end.signo);
+            } else {
+                s.hangUp();
+            }
+            EXPECT_TRUE(endedNormally(s.waitForExit()));
+            if (end.signo != 0) {  // a terminal that hung up is gone: nothing to restore
+                EXPECT_TRUE(s.terminalRestored());
+                EXPECT_EQ(s.rawOutput().find(closingText), std::string::npos);
+            }
+            EXPECT_TRUE(readFile("DATA.DAT") == at.file) << "DATA.DAT holds\n"
+                                                         << readFile("DATA.DAT");
+            EXPECT_EQ(fs::exists(path("OUT.DAT")), !at.oldTarget.empty());
+            EXPECT_EQ(readFile("OUT.DAT"), at.oldTarget);
+        }
+    }
+}
+
+// --- Signals in the middle of a long transfer ---------------------------------------------------
+
+// The progress number at row 24, column 41, once the transfer has shown one.
+long progressShown(const PtySession& s) {
+    const std::string row = s.rowText(24);
+    if (row.find("Transferring record") == std::string::npos || row.size() <= 40) return 0;
+    return std::strtol(row.c_str() + 40, nullptr, 10);
+}
+
+// Twenty million records of one byte: the copy takes seconds, and its first progress number
+// shows after a twentieth of one.
+std::string longTransferData(int length) {
+    const std::size_t bytes = std::size_t(20000000 / length) * std::size_t(length);
+    std::string data(bytes, ' ');
+    for (std::size_t i = 0; i < bytes; ++i) data[i] = char('a' + i % 26);
+    return data;
+}
+
+// Starts the transfer of DATA.DAT to OUT.DAT and waits until it is under way.
+void startLongTransfer(PtySession& s, int length) {
+    ASSERT_TRUE(openForEditing(s, "DATA.DAT", length));
+    s.sendKeys(ctrlK + "T");
+    ASSERT_TRUE(s.waitForText(22, "Transfer to file name: "));
+    s.sendKeys("OUT.DAT\r");
+    ASSERT_TRUE(s.waitFor([&] { return progressShown(s) > 0; }, "the transfer's progress",
+                          std::chrono::seconds(30)));
+}
+
+TEST_F(FaultTest, KillInTheMiddleOfALongTransferLeavesTheDataFileAsItWas) {
+    const std::string data = longTransferData(1);
+    writeFile("DATA.DAT", data);
+    PtySession s(launch());
+    startLongTransfer(s, 1);
+    s.sendSignal(SIGKILL);
+    const std::optional<int> status = s.waitForExit();
+    ASSERT_TRUE(status && WIFSIGNALED(*status) && WTERMSIG(*status) == SIGKILL);
+    EXPECT_TRUE(readFile("DATA.DAT") == data) << "the data file changed";
+    const std::string copied = readFile("OUT.DAT");
+    EXPECT_LT(copied.size(), data.size()) << "the transfer had ended before the kill";
+    EXPECT_TRUE(copied == data.substr(0, copied.size())) << "the target is not the first records";
+}
+
+// An end signal during the copy ends the program at the next progress number: the records
+// copied so far reach the target whole, and the terminal is restored.
+TEST_F(FaultTest, EndSignalInTheMiddleOfALongTransferLeavesWholeRecordsInTheTarget) {
+    const int length = 7;
+    const std::string data = longTransferData(length);
+    for (int signo : {SIGTERM, SIGHUP, SIGINT, SIGQUIT}) {
+        SCOPED_TRACE(strsignal(signo));
+        writeFile("DATA.DAT", data);
+        std::error_code ignored;
+        fs::remove(path("OUT.DAT"), ignored);
+        PtySession s(launch());
+        startLongTransfer(s, length);
+        s.sendSignal(signo);
+        EXPECT_TRUE(endedNormally(s.waitForExit()));
+        EXPECT_TRUE(s.terminalRestored());
+        EXPECT_TRUE(readFile("DATA.DAT") == data) << "the data file changed";
+        const std::string copied = readFile("OUT.DAT");
+        EXPECT_LT(copied.size(), data.size()) << "the transfer had ended before the signal";
+        EXPECT_EQ(copied.size() % length, 0u) << copied.size() << " bytes";
+        EXPECT_TRUE(copied == data.substr(0, copied.size())) << "not the first records";
+    }
+}
+
+}  // namespace
+}  // namespace recpad::e2e
