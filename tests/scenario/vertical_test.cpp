@@ -398,6 +398,16 @@ TEST(Jump, PromptAfterARefusedJumpShowsOnlyTheNewAnswer) {
     EXPECT_EQ(messageField(s), padded("Jump to record #: 99"));
 }
 
+TEST(Jump, CtrlCAtThePromptIsABreakThatWritesNothing) {
+    Scenario s;
+    s.writeFile("DATA.DAT", makeRecords(50, 10));
+    s.open("DATA.DAT", "10").type("X").press(key::ctrl('J')).type("12").press(key::ctrl('C'));
+    EXPECT_EQ(s.run().kind, ProgramEnd::Kind::breakKey) << s.screen();
+    EXPECT_EQ(s.row(22).substr(49, 27), "Jump to record #: 12*Break*");
+    EXPECT_EQ(s.state().topRecord, 1);
+    EXPECT_EQ(s.readFile("DATA.DAT"), makeRecords(50, 10));
+}
+
 TEST(HugeFile, MovesNearRecord2147483647StayInBounds) {
     using namespace key;
     // 2^31 - 1 one-byte records, sparse: the largest record count there is.
