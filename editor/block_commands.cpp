@@ -78,14 +78,14 @@ void copyRecords(Editor& ed, RecordFile& target) {
     const std::size_t length = std::size_t(st.recordLength);
     const std::string marker(length, char(deletedByte));
     target.setWriteBehind(true);
-    source.forgetReadAhead();  // the user may have waited long at the prompt
     st.transferredCount = 0;
     // Counted in 64 bits so that a last record number of 2147483647 ends the loop.
     for (int64_t record = 1; record <= st.recordCount; ++record) {
         const auto n = int32_t(record);
         source.readRecord(n);
         const char* bytes = source.buffer().data();
-        if (std::memcmp(bytes, marker.data(), length) != 0) {
+        // Most records differ from the marker in their first byte.
+        if (bytes[0] != marker[0] || std::memcmp(bytes, marker.data(), length) != 0) {
             ++st.transferredCount;
             std::memcpy(target.buffer().data(), bytes, length);
             target.writeRecord(st.transferredCount);
