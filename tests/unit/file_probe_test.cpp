@@ -1,6 +1,7 @@
 #include "console/file_probe.h"
 
 #include <gtest/gtest.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <filesystem>
@@ -122,11 +123,27 @@ TEST_F(FileProbeTest, ARunningProgramIsALockError) {
     EXPECT_EQ(error, 70);
 }
 
+// Root opens a file of any mode, so as root the probe runs in a child that has given up root.
 TEST_F(FileProbeTest, AFileThatCannotBeOpenedIsError75) {
     writeFile("closed.dat", "abc");
     fs::permissions("closed.dat", fs::perms::none);
-    if (geteuid() == 0) GTEST_SKIP() << "root opens a file of any mode";
-    EXPECT_EQ(errorOf([] { probeFile("closed.dat"); }), 75);
+    if (geteuid() != 0) {
+        EXPECT_EQ(errorOf([] { probeFile("closed.dat"); }), 75);
+        return;
+    }
+    fs::permissions(directory, fs::perms::others_read | fs::perms::others_exec,
+                    fs::perm_options::add);
+    const pid_t pid = fork();
+    if (pid == 0) {
+        const uid_t nobody = 65534;
+        if (setgid(nobody) != 0 || setuid(nobody) != 0) _exit(200);
+        _exit(errorOf([] { probeFile("closed.dat"); }));
+    }
+    int status = 0;
+    ASSERT_EQ(waitpid(pid, &status, 0), pid);
+    ASSERT_TRUE(WIFEXITED(status));
+    if (WEXITSTATUS(status) == 200) GTEST_SKIP() << "no unprivileged user to switch to";
+    EXPECT_EQ(WEXITSTATUS(status), 75);
 }
 
 }  // namespace
