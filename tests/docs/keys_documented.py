@@ -1,0 +1,208 @@
+#!/usr/bin/env python3
+"""Checks that the manual page and the README describe the keys the program binds.
+
+The keys are read from the program's own binding tables: the command loop's control-key
+mapping and its two dispatch tables, the second keys of Ctrl-K, and the keys the line input
+handles. Each key table of doc/recpad.1 (KEYS: "The editor" and "Line input") must name
+exactly those keys, and README.md must hold the same two tables with the same rows and words.
+
+usage: keys_documented.py [SOURCE_DIR]
+"""
+
+import re
+import sys
+from pathlib import Path
+
+# The key-table members and scan-code names of the sources, and the keys they stand for.
+KEY_NAMES = {
+    "home": "Home", "end": "End", "left": "Left", "right": "Right", "up": "Up", "down": "Down",
+    "pgUp": "PgUp", "pgDn": "PgDn", "ctrlPgUp": "Ctrl-PgUp", "ctrlPgDn": "Ctrl-PgDn",
+    "ins": "Ins", "del": "Del", "shiftTab": "Shift-Tab", "ctrlLeft": "Ctrl-Left",
+    "ctrlRight": "Ctrl-Right", "ctrlEnd": "Ctrl-End", "breakKey": "Ctrl-C",
+    "backspace": "Backspace", "tab": "Tab", "enter": "Enter", "escape": "Esc",
+}
+
+problems = []
+
+
+def problem(text):
+    problems.append(text)
+
+
+def key_name(member, where):
+    if member not in KEY_NAMES:
+        problem(f"{where}: no key name known for '{member}'; add it to KEY_NAMES")
+        return member
+    return KEY_NAMES[member]
+
+
+def table_body(source, name):
+    """The lines of `constexpr ... name[] = { ... };`."""
+    match = re.search(r"\b" + name + r"\[\]\s*=\s*\{(.*?)\n\};", source, re.S)
+    if not match:
+        problem(f"editor/command_loop.cpp: table {name} not found")
+        return []
+    return [line.strip() for line in match.group(1).splitlines() if line.strip()]
+
+
+def editor_keys(root):
+    """The editor's bindings, as the keyboard names the documents use."""
+    loop = (root / "editor/command_loop.cpp").read_text()
+    keys = set()
+    # Control keys that stand for other keys, and the one-byte control keys: named in comments.
+    for name in ("controlMappings", "controlBindings"):
+        for line in table_body(loop, name):
+            comment = re.search(r"//\s*(\S+)\s*$", line)
+            if comment:
+                keys.add(comment.group(1))
+            else:
+                problem(f"editor/command_loop.cpp: {name} row without its key's name: {line}")
+    for line in table_body(loop, "extendedBindings"):
+        member = re.search(r"&ExtendedKeys::(\w+)", line)
+        if member:
+            keys.add(key_name(member.group(1), "extendedBindings"))
+    if re.search(r"isByte\(key, ctrlB\)", loop):
+        keys.add("Ctrl-B")
+    block = (root / "editor/block_commands.cpp").read_text()
+    second = re.findall(r'lastKey == "([A-Z])"', block)
+    if not second:
+        problem("editor/block_commands.cpp: no second key of Ctrl-K found")
+    # Ctrl-K is documented through its commands, one row each.
+    keys.discard("Ctrl-K")
+    keys.update("Ctrl-K " + letter for letter in second)
+    return keys
+
+
+def line_input_keys(root):
+    source = (root / "console/input.cpp").read_text()
+    keys = set()
+    for member in re.findall(r"case (?:scan|control)::(\w+):", source):
+        keys.add(key_name(member, "console/input.cpp"))
+    if "control::enter" in source:
+        keys.add("Enter")
+    return keys
+
+
+# --- The manual page -------------------------------------------------------------------------
+
+def roff_text(lines):
+    """Plain words of roff source lines: font requests and escapes removed."""
+    words = []
+    for line in lines:
+        if line.startswith('.\\"'):
+            continue
+        request = re.match(r"\.(B|I|BR|RB|IR|RI|BI|IB)\s+(.*)", line)
+        if request:
+            # Alternating fonts join their arguments without blanks.
+            parts = re.findall(r'"([^"]*)"|(\S+)', request.group(2))
+            line = "".join(quoted or plain for quoted, plain in parts)
+            if request.group(1) in ("B", "I"):
+                line = " ".join(quoted or plain for quoted, plain in parts)
+        elif line.startswith("."):
+            continue
+        line = re.sub(r"\\f[BIRP]", "", line)
+        line = line.replace("\\-", "-").replace("\\&", "").replace("\\(mu", "×")
+        line = line.replace("\\(pc", "·").replace("\\~", " ")
+        words.append(line)
+    return " ".join(" ".join(words).split())
+
+
+def manual_tables(root):
+    """{section title: [(key cell, action text)]} for the tables under KEYS."""
+    lines = (root / "doc/recpad.1").read_text().splitlines()
+    tables, section, in_keys, rows, cell, in_format = {}, None, False, None, None, False
+    for line in lines:
+        if line.startswith(".SH"):
+            in_keys = line.split(None, 1)[1].strip() == "KEYS"
+        elif in_keys and line.startswith(".SS"):
+            section = line.split(None, 1)[1].strip()
+        elif in_keys and line == ".TS":
+            rows, in_format = [], True
+        elif in_format:
+            in_format = not line.endswith(".")  # options and column formats end with a dot
+        elif in_keys and line == ".TE":
+            tables[section] = rows[1:]  # the first row is the heading
+            rows = None
+        elif rows is not None and cell is not None:
+            if line == "T}":
+                rows.append((roff_text([cell[0]]), roff_text(cell[1])))
+                cell = None
+            else:
+                cell[1].append(line)
+        elif rows is not None and "|" in line:
+            key, action = line.split("|", 1)
+            if action == "T{":
+                cell = (key, [])
+            else:
+                rows.append((roff_text([key]), roff_text([action])))
+    return tables
+
+
+# --- The README ------------------------------------------------------------------------------
+
+def markdown_text(cell):
+    cell = re.sub(r"[*`]", "", cell).replace("\\|", "|")
+    return " ".join(cell.split())
+
+
+def readme_tables(root):
+    """{heading: [(key cell, action text)]} for every two-column table headed Key | Action."""
+    tables, heading, rows = {}, None, None
+    for line in (root / "README.md").read_text().splitlines():
+        if line.startswith("#"):
+            heading = line.lstrip("#").strip()
+        cells = [c.strip() for c in line.strip().strip("|").split("|")] if line.startswith("|") else None
+        if cells and [markdown_text(c) for c in cells] == ["Key", "Action"]:
+            rows = []
+            tables[heading] = rows
+        elif cells is None:
+            rows = None
+        elif rows is not None and not re.fullmatch(r"[-: |]+", line):
+            rows.append((markdown_text(cells[0]), markdown_text(cells[1])))
+    return tables
+
+
+def keys_of(rows):
+    return {key.strip() for cell, _ in rows for key in cell.split(",")}
+
+
+def compare(name, program, manual_rows, readme_rows, readme_heading):
+    documented = keys_of(manual_rows)
+    for key in sorted(program - documented):
+        problem(f"doc/recpad.1, {name}: the program binds {key}, the manual does not list it")
+    for key in sorted(documented - program):
+        problem(f"doc/recpad.1, {name}: lists {key}, which the program does not bind")
+    if readme_rows is None:
+        problem(f"README.md: no Key | Action table under a heading '{readme_heading}'")
+        return
+    for index in range(max(len(manual_rows), len(readme_rows))):
+        manual = manual_rows[index] if index < len(manual_rows) else ("(none)", "")
+        readme = readme_rows[index] if index < len(readme_rows) else ("(none)", "")
+        if manual != readme:
+            problem(f"README.md, {readme_heading}, row {index + 1} differs from the manual:\n"
+                    f"    manual: {manual[0]} | {manual[1]}\n    README: {readme[0]} | {readme[1]}")
+
+
+def main():
+    root = Path(sys.argv[1] if len(sys.argv) > 1 else Path(__file__).resolve().parents[2])
+    manual = manual_tables(root)
+    readme = readme_tables(root)
+    checks = [
+        ("The editor", editor_keys(root), "Keys while editing"),
+        ("Line input", line_input_keys(root), "Keys at a prompt"),
+    ]
+    for section, program, readme_heading in checks:
+        if section not in manual:
+            problem(f"doc/recpad.1: no key table under KEYS, .SS {section}")
+            continue
+        compare(section, program, manual[section], readme.get(readme_heading), readme_heading)
+    if problems:
+        print("\n".join("FAIL: " + p for p in problems))
+        return 1
+    counts = ", ".join(f"{len(manual[s])} rows for {s.lower()}" for s, _, _ in checks)
+    print(f"ok: the manual and the README list every bound key, in the same words ({counts})")
+    return 0
+
+
+if __name__ == "__main__":
+    sys.exit(main())
