@@ -83,6 +83,7 @@ class Terminal {
     void measure();
     bool serviceSignals();
     void drawNotice(std::string& out);
+    std::string shiftRows(const ScreenImage& image);
     std::string drawCells(const ScreenImage& image);
     int bridgeTo(const ScreenImage& image, int row, int column) const;
     void drawCursor(const ScreenImage& image, bool drew, std::string& out);

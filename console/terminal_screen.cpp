@@ -129,7 +129,8 @@ void Terminal::show(const ScreenImage& image) {
             cursorKnown = false;
             shownValid = true;
         }
-        std::string runs = drawCells(image);
+        std::string runs = shiftRows(image);
+        runs += drawCells(image);
         // A few cells go out in one short write that the terminal shows at once; a longer
         // redraw hides the cursor so that it does not run along the changes.
         if (runs.size() > quietDrawBytes && shown.cursorVisible) {
@@ -185,6 +186,55 @@ int Terminal::bridgeTo(const ScreenImage& image, int row, int column) const {
         if (cost > cursorToLength(row + 1, c + 1)) return 0;
     }
     return 0;
+}
+
+// Rows that moved one row up or down as a block, as the window does on a one-record move, are
+// moved on the terminal by deleting or inserting a line inside a scrolling region, so that only
+// the row that came in is drawn. Gives the sequence; what the terminal shows follows it.
+std::string Terminal::shiftRows(const ScreenImage& image) {
+    std::array<bool, screenRows> changed{};
+    bool adjacentChanges = false;
+    for (int row = 0; row < screenRows; ++row) {
+        changed[row] = !sameRow(image.cells[row], shown.cells[row]);
+        if (row > 0 && changed[row] && changed[row - 1]) adjacentChanges = true;
+    }
+    if (!adjacentChanges) return {};  // a typed key or a cursor move: nothing moved
+    struct Block {
+        int first = 0, last = 0, by = 0, gain = 0;  // rows first..last show shown's row + by
+    } best;
+    for (int by : {1, -1}) {
+        int first = -1, gain = 0;
+        for (int row = 0; row <= screenRows; ++row) {
+            int from = row + by;
+            if (row < screenRows && from >= 0 && from < screenRows &&
+                sameRow(image.cells[row], shown.cells[from])) {
+                if (first < 0) first = row, gain = 0;
+                if (changed[row]) ++gain;
+                continue;
+            }
+            if (first >= 0 && gain > best.gain) best = {first, row - 1, by, gain};
+            first = -1;
+        }
+    }
+    if (best.gain < 2) return {};
+    // Up: the line at the region's top goes and a blank one comes in at its bottom; down, the
+    // other way round. The blank line takes the current colours, so those are the default.
+    const int top = best.by == 1 ? best.first : best.first - 1;
+    const int bottom = best.by == 1 ? best.last + 1 : best.last;
+    std::string out;
+    if (!sameAttribute(pen, Cell{})) out += attributeOf(Cell{});
+    pen = Cell{};
+    out += "\033[" + std::to_string(top + 1) + ";" + std::to_string(bottom + 1) + "r";
+    out += cursorTo(top + 1, 1) + (best.by == 1 ? "\033[M" : "\033[L") + "\033[r";
+    auto& cells = shown.cells;
+    if (best.by == 1) {
+        std::move(cells.begin() + top + 1, cells.begin() + bottom + 1, cells.begin() + top);
+        cells[bottom].fill(Cell{});
+    } else {
+        std::move_backward(cells.begin() + top, cells.begin() + bottom, cells.begin() + bottom + 1);
+        cells[top].fill(Cell{});
+    }
+    return out;
 }
 
 std::string Terminal::drawCells(const ScreenImage& image) {

@@ -1,0 +1,112 @@
+// One-record moves at the window's edges through a real terminal: the rows that stay are moved
+// on the terminal by deleting or inserting a line in a scrolling region, and what the terminal
+// then shows is exactly the window, the status area left in place.
+#include <stdlib.h>
+
+#include <filesystem>
+#include <fstream>
+#include <string>
+
+#include "pty_session.h"
+
+namespace recpad::e2e {
+namespace {
+
+namespace fs = std::filesystem;
+
+constexpr int recordLength = 40;
+constexpr int records = 30;
+
+std::string recordText(int n) {
+    std::string text = "record " + std::to_string(n) + " ";
+    text.resize(recordLength, char('a' + n % 26));
+    return text;
+}
+
+// What window row shows for record n, trailing blanks left out.
+std::string rowFor(int n) {
+    return n <= records ? recordText(n) : "PAST EOF";
+}
+
+class DataFile {
+  public:
+    DataFile() {
+        std::string pattern = (fs::temp_directory_path() / "recpad-moves-XXXXXX").string();
+        path = mkdtemp(pattern.data()) ? pattern : std::string();
+        std::ofstream out(path + "/DATA.DAT", std::ios::binary);
+        for (int n = 1; n <= records; ++n) out << recordText(n);
+    }
+    ~DataFile() {
+        std::error_code ignored;
+        fs::remove_all(path, ignored);
+    }
+    DataFile(const DataFile&) = delete;
+    DataFile& operator=(const DataFile&) = delete;
+    std::string path;
+};
+
+std::string repeat(const std::string& keys, int times) {
+    std::string all;
+    for (int i = 0; i < times; ++i) all += keys;
+    return all;
+}
+
+TEST(WindowMoves, OneRecordMovesAtTheEdgesMoveTheTerminalsRowsAndDrawOnlyTheNewOne) {
+    const struct {
+        const char* name;
+        std::string before;    // keys that set the window up, their output not looked at
+        std::string key;       // the move
+        int top;               // record on row 1 afterwards
+        int cursorRow;         // afterwards
+        const char* sequence;  // the line moved on the terminal
+    } cases[] = {
+        {"Down at row 20", repeat(key::down, 19), key::down, 2, 20, "\x1b[1;20r\x1b[1H\x1b[M"},
+        {"Down at row 20 twice", repeat(key::down, 20), key::down, 3, 20,
+         "\x1b[1;20r\x1b[1H\x1b[M"},
+        {"Up at row 1", repeat(key::down, 20) + repeat(key::up, 19), key::up, 1, 1,
+         "\x1b[1;20r\x1b[1H\x1b[L"},
+        {"Up at row 1 after a page", key::pgDn, key::up, 20, 1, "\x1b[1;20r\x1b[1H\x1b[L"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        DataFile data;
+        Launch launch = PtySession::recpad();
+        launch.workingDirectory = data.path;
+        PtySession s(launch);
+        ASSERT_TRUE(s.waitForText(10, "Name of file to edit"));
+        s.sendKeys("DATA.DAT" + key::enter);
+        ASSERT_TRUE(s.waitForText(11, "Record length"));
+        s.sendKeys(std::to_string(recordLength) + key::enter);
+        ASSERT_TRUE(s.waitForText(25, "COL 1"));
+        s.sendKeys(c.before);
+        const int beforeTop = c.top + (c.cursorRow == 20 ? -1 : 1);
+        ASSERT_TRUE(s.waitFor(
+            [&] {
+                return s.rowText(1) == recordText(beforeTop) &&
+                       s.cursor().row == (c.cursorRow == 20 ? 20 : 1);
+            },
+            "the window set up"));
+        const std::size_t sent = s.rawOutput().size();
+        s.sendKeys(c.key);
+        const std::string position = std::to_string(c.top + c.cursorRow - 1);
+        ASSERT_TRUE(s.waitFor([&] { return s.rowText(23) == "Current record #:   " + position; },
+                              "record " + position + " in the status area"));
+        for (int row = 1; row <= 20; ++row)
+            EXPECT_EQ(s.rowText(row), rowFor(c.top + row - 1)) << "row " << row;
+        const std::string moved = s.rawOutput().substr(sent);
+        EXPECT_NE(moved.find(c.sequence), std::string::npos) << "sent: " << moved.size();
+        // One new row of 40 cells with its cursor moves, the position, and the move itself:
+        // far from the twenty rows a repaint would send.
+        EXPECT_LT(moved.size(), 150u);
+        EXPECT_EQ(s.cellGlyph(21, 1), U'\u2550');
+        EXPECT_EQ(s.cellGlyph(21, 80), U'\u2550');
+        EXPECT_EQ(s.cursor().row, c.cursorRow);
+        EXPECT_TRUE(s.attributes(25, 1).reverseBar());
+        EXPECT_TRUE(onlyOwnControls(moved));
+        s.sendKeys("\x0bQ");
+        EXPECT_TRUE(s.waitForExit().has_value());
+    }
+}
+
+}  // namespace
+}  // namespace recpad::e2e
