@@ -21,6 +21,9 @@ constexpr int ignoredSignals[] = {SIGXFSZ, SIGPIPE};
 int wakePipe[2] = {-1, -1};
 std::atomic<int> endSignal = 0;
 std::atomic<bool> resizeFlag = false, stopFlag = false, resumedFlag = false;
+// Set before the pipe is written: long work asks for signals after every few records, and
+// must not pay a read of the pipe each time.
+std::atomic<bool> woken = false;
 static_assert(std::atomic<int>::is_always_lock_free && std::atomic<bool>::is_always_lock_free);
 
 termios faultTermios{};
@@ -32,6 +35,7 @@ bool installed = false;
 void wake() {
     int savedErrno = errno;
     char byte = 0;
+    woken = true;
     ssize_t ignored = write(wakePipe[1], &byte, 1);  // a full pipe already wakes the loop
     (void)ignored;
     errno = savedErrno;
@@ -116,6 +120,10 @@ int wakeDescriptor() {
 }
 
 Pending take() {
+    // Every handler sets its flag before it wakes, so nothing woken is nothing pending. A
+    // signal that comes after the exchange wakes again: its byte is drained by the next call
+    // and the wait on the pipe never spins.
+    if (!woken.load(std::memory_order_relaxed) || !woken.exchange(false)) return {};
     char buffer[64];
     while (wakePipe[0] >= 0 && read(wakePipe[0], buffer, sizeof buffer) > 0) {
     }
