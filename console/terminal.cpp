@@ -2,6 +2,7 @@
 // wait for keys. Drawing is in terminal_screen.cpp.
 #include "console/terminal.h"
 
+#include <fcntl.h>
 #include <langinfo.h>
 #include <poll.h>
 #include <sys/ioctl.h>
@@ -44,12 +45,27 @@ termios rawMode(termios t) {
     return t;
 }
 
+// A closed standard descriptor would go to the next file opened, the wake-up pipe or a data
+// file, and keys would then be read from it: each is opened on /dev/null instead, so that
+// closed input reads as its end and nothing meant for the screen reaches a file.
+void openMissingStandardDescriptors() {
+    for (int fd = STDIN_FILENO; fd <= STDERR_FILENO; ++fd) {
+        if (fcntl(fd, F_GETFD) >= 0 || errno != EBADF) continue;
+        int opened = open("/dev/null", fd == STDIN_FILENO ? O_RDONLY : O_WRONLY);
+        if (opened >= 0 && opened != fd) {
+            dup2(opened, fd);
+            close(opened);
+        }
+    }
+}
+
 }  // namespace
 
 // --- Taking over and giving back ----------------------------------------------------------
 
 bool Terminal::start() {
     if (started) return inputIsTerminal;
+    openMissingStandardDescriptors();
     inputIsTerminal = isatty(STDIN_FILENO) == 1;
     outputIsTerminal = isatty(STDOUT_FILENO) == 1;
     utf8 = localeIsUtf8();
