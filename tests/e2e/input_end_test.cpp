@@ -62,13 +62,21 @@ double cpuSeconds(const rusage& usage) {
            double(usage.ru_utime.tv_usec + usage.ru_stime.tv_usec) / 1e6;
 }
 
-enum class Input { devNull, closedPipe, file };
-enum class Output { file, pipe, closedPipe, devNull };
+enum class Input { devNull, closedPipe, file, closed };
+enum class Output { file, pipe, closedPipe, devNull, closed };
 
 const char* nameOf(Input in) {
-    return in == Input::devNull      ? "/dev/null"
-           : in == Input::closedPipe ? "a closed pipe"
-                                     : "a file";
+    switch (in) {
+        case Input::devNull:
+            return "/dev/null";
+        case Input::closedPipe:
+            return "a closed pipe";
+        case Input::file:
+            return "a file";
+        case Input::closed:
+            return "no descriptor at all";
+    }
+    return "";
 }
 const char* nameOf(Output out) {
     switch (out) {
@@ -80,6 +88,8 @@ const char* nameOf(Output out) {
             return "a pipe nobody reads";
         case Output::devNull:
             return "/dev/null";
+        case Output::closed:
+            return "no descriptor at all";
     }
     return "";
 }
@@ -112,14 +122,20 @@ Outcome runWithoutTerminal(const TempDirectory& dir, const std::string& script, 
         if (chdir(dir.path.c_str()) != 0) _exit(126);
         int input = in == Input::devNull      ? open("/dev/null", O_RDONLY)
                     : in == Input::closedPipe ? keys[0]
-                                              : open(".script", O_RDONLY);
+                    : in == Input::file       ? open(".script", O_RDONLY)
+                                              : -1;
         int output = out == Output::file      ? open(".screen", O_CREAT | O_WRONLY | O_TRUNC, 0644)
                      : out == Output::devNull ? open("/dev/null", O_WRONLY)
+                     : out == Output::closed  ? -1
                                               : screen[1];
         int errors = open(".errors", O_CREAT | O_WRONLY | O_TRUNC, 0644);
-        dup2(input, STDIN_FILENO);
-        dup2(output, STDOUT_FILENO);
         dup2(errors, STDERR_FILENO);
+        for (auto [from, to] : {std::pair{input, STDIN_FILENO}, std::pair{output, STDOUT_FILENO}}) {
+            if (from >= 0)
+                dup2(from, to);
+            else
+                close(to);
+        }
         setsid();  // no controlling terminal: nothing to fall back on
         execl(RECPAD_BINARY, RECPAD_BINARY, static_cast<char*>(nullptr));
         _exit(127);
@@ -212,9 +228,11 @@ TEST(InputEnd, WhereverTheKeysRunOutTheProgramEndsAsABreakDoesWithoutSpinning) {
     }
 }
 
+// A closed descriptor included: the next file opened must not take its place.
 TEST(InputEnd, NoKeysAtAllWhateverTheOutputIs) {
-    for (Input in : {Input::devNull, Input::closedPipe}) {
-        for (Output out : {Output::file, Output::pipe, Output::closedPipe, Output::devNull}) {
+    for (Input in : {Input::devNull, Input::closedPipe, Input::closed}) {
+        for (Output out :
+             {Output::file, Output::pipe, Output::closedPipe, Output::devNull, Output::closed}) {
             SCOPED_TRACE(std::string("keys from ") + nameOf(in) + ", screen to " + nameOf(out));
             TempDirectory dir;
             Outcome run = runWithoutTerminal(dir, "", in, out);
