@@ -6,6 +6,7 @@
 #include <grp.h>
 #include <sched.h>
 #include <signal.h>
+#include <sys/inotify.h>
 #include <sys/mount.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
@@ -107,6 +108,38 @@ std::optional<int> accessModeOf(pid_t pid, const std::string& file) {
     return std::nullopt;
 }
 
+// Sees any write to a file from the moment it is made: every write and every change of length
+// is an event, so even a record written again with the same bytes shows.
+class WriteWatch {
+  public:
+    explicit WriteWatch(const std::string& file) : fd(inotify_init1(IN_NONBLOCK | IN_CLOEXEC)) {
+        if (fd < 0 || inotify_add_watch(fd, file.c_str(), IN_MODIFY) < 0)
+            ADD_FAILURE() << "cannot watch " << file << ": " << std::strerror(errno);
+    }
+    ~WriteWatch() {
+        if (fd >= 0) close(fd);
+    }
+    WriteWatch(const WriteWatch&) = delete;
+    WriteWatch& operator=(const WriteWatch&) = delete;
+
+    // Ask once the writer has ended, when all its events are queued.
+    bool written() {
+        alignas(inotify_event) char buffer[4096];
+        for (ssize_t got; (got = read(fd, buffer, sizeof buffer)) > 0;) {
+            for (ssize_t at = 0; at < got;) {
+                const auto* event = reinterpret_cast<const inotify_event*>(buffer + at);
+                if (event->mask & IN_MODIFY) seen = true;
+                at += ssize_t(sizeof(inotify_event) + event->len);
+            }
+        }
+        return seen;
+    }
+
+  private:
+    int fd;
+    bool seen = false;
+};
+
 // The error report, then the closing dialogue with every file under `directory` already closed;
 // a key ends the program and the terminal is as it was.
 void expectErrorEnd(PtySession& s, int number, const std::string& directory) {
@@ -165,8 +198,13 @@ class FaultTest : public testing::Test {
         std::ofstream(path(name), std::ios::binary) << bytes;
     }
     std::string readFile(const std::string& name) const {
-        std::ifstream in(path(name), std::ios::binary);
-        return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+        std::error_code missing;
+        const auto size = fs::file_size(path(name), missing);
+        if (missing) return {};
+        std::string bytes(std::size_t(size), '\0');
+        std::ifstream(path(name), std::ios::binary)
+            .read(bytes.data(), std::streamsize(bytes.size()));
+        return bytes;
     }
     Launch launch() const {
         Launch l = PtySession::recpad();
@@ -216,6 +254,7 @@ constexpr int fullDiskRecords = 300000;  // 2.1 MB, of which the target gets abo
 void FaultTest::expectFullDiskEnd(const Launch& how, const std::string& target, int64_t room) {
     const std::string data = records(1, fullDiskRecords, fullDiskLength);
     writeFile("DATA.DAT", data);
+    WriteWatch dataWrites(path("DATA.DAT"));
     PtySession s(how);
     ASSERT_TRUE(openForEditing(s, "DATA.DAT", fullDiskLength));
     s.sendKeys(ctrlK + "T");
@@ -228,6 +267,7 @@ void FaultTest::expectFullDiskEnd(const Launch& how, const std::string& target, 
     EXPECT_LE(int64_t(copied.size()), room);
     EXPECT_TRUE(copied == data.substr(0, copied.size())) << "the target is not the first records";
     EXPECT_TRUE(readFile("DATA.DAT") == data) << "the data file changed";
+    EXPECT_FALSE(dataWrites.written());
 }
 
 TEST_F(FaultTest, FileSizeLimitDuringTheTransferIsError61WithWholeRecordsInTheTarget) {
@@ -433,6 +473,10 @@ TEST_F(FaultTest, EndSignalsAndHangUpWriteNothingTheUserDidNotWrite) {
             ASSERT_TRUE(s.waitForText(1, "B21:"));
             s.sendKeys(at.keys);
             ASSERT_TRUE(waitForAnyRow(s, at.shows));
+            // From here on the user has asked for no write.
+            WriteWatch dataWrites(path("DATA.DAT"));
+            std::optional<WriteWatch> targetWrites;
+            if (!at.oldTarget.empty()) targetWrites.emplace(path("OUT.DAT"));
             if (end.signo != 0) {
                 s.sendSignal(end.signo);
             } else {
@@ -447,6 +491,8 @@ TEST_F(FaultTest, EndSignalsAndHangUpWriteNothingTheUserDidNotWrite) {
                                                          << readFile("DATA.DAT");
             EXPECT_EQ(fs::exists(path("OUT.DAT")), !at.oldTarget.empty());
             EXPECT_EQ(readFile("OUT.DAT"), at.oldTarget);
+            EXPECT_FALSE(dataWrites.written());
+            EXPECT_FALSE(targetWrites && targetWrites->written()) << "OUT.DAT was written";
         }
     }
 }
@@ -460,12 +506,16 @@ long progressShown(const PtySession& s) {
     return std::strtol(row.c_str() + 40, nullptr, 10);
 }
 
-// Twenty million records of one byte: the copy takes seconds, and its first progress number
-// shows after a twentieth of one.
+// Twenty million records: the copy costs a few nanoseconds a record at least, so it runs for
+// a tenth of a second or more, and its first progress number shows after a twentieth of one.
+constexpr std::size_t longTransferRecords = 20000000;
+
 std::string longTransferData(int length) {
-    const std::size_t bytes = std::size_t(20000000 / length) * std::size_t(length);
-    std::string data(bytes, ' ');
-    for (std::size_t i = 0; i < bytes; ++i) data[i] = char('a' + i % 26);
+    const std::size_t bytes = longTransferRecords * std::size_t(length);
+    std::string data;
+    data.reserve(bytes + 26);
+    while (data.size() < bytes) data += "abcdefghijklmnopqrstuvwxyz";
+    data.resize(bytes);
     return data;
 }
 
@@ -482,12 +532,14 @@ void startLongTransfer(PtySession& s, int length) {
 TEST_F(FaultTest, KillInTheMiddleOfALongTransferLeavesTheDataFileAsItWas) {
     const std::string data = longTransferData(1);
     writeFile("DATA.DAT", data);
+    WriteWatch dataWrites(path("DATA.DAT"));
     PtySession s(launch());
     startLongTransfer(s, 1);
     s.sendSignal(SIGKILL);
     const std::optional<int> status = s.waitForExit();
     ASSERT_TRUE(status && WIFSIGNALED(*status) && WTERMSIG(*status) == SIGKILL);
     EXPECT_TRUE(readFile("DATA.DAT") == data) << "the data file changed";
+    EXPECT_FALSE(dataWrites.written());
     const std::string copied = readFile("OUT.DAT");
     EXPECT_LT(copied.size(), data.size()) << "the transfer had ended before the kill";
     EXPECT_TRUE(copied == data.substr(0, copied.size())) << "the target is not the first records";
@@ -496,19 +548,21 @@ TEST_F(FaultTest, KillInTheMiddleOfALongTransferLeavesTheDataFileAsItWas) {
 // An end signal during the copy ends the program at the next progress number: the records
 // copied so far reach the target whole, and the terminal is restored.
 TEST_F(FaultTest, EndSignalInTheMiddleOfALongTransferLeavesWholeRecordsInTheTarget) {
-    const int length = 7;
+    const int length = 3;  // 1 MiB is no whole number of records
     const std::string data = longTransferData(length);
+    writeFile("DATA.DAT", data);
     for (int signo : {SIGTERM, SIGHUP, SIGINT, SIGQUIT}) {
         SCOPED_TRACE(strsignal(signo));
-        writeFile("DATA.DAT", data);
         std::error_code ignored;
         fs::remove(path("OUT.DAT"), ignored);
+        WriteWatch dataWrites(path("DATA.DAT"));
         PtySession s(launch());
         startLongTransfer(s, length);
         s.sendSignal(signo);
         EXPECT_TRUE(endedNormally(s.waitForExit()));
         EXPECT_TRUE(s.terminalRestored());
         EXPECT_TRUE(readFile("DATA.DAT") == data) << "the data file changed";
+        EXPECT_FALSE(dataWrites.written());
         const std::string copied = readFile("OUT.DAT");
         EXPECT_LT(copied.size(), data.size()) << "the transfer had ended before the signal";
         EXPECT_EQ(copied.size() % length, 0u) << copied.size() << " bytes";
