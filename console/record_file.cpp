@@ -181,7 +181,7 @@ void RecordFile::openRecords(const std::string& name, int recordLength) {
     written = false;
     aheadLength = 0;
     lastRead = 0;
-    behind.clear();
+    behindUsed = 0;
     openFiles().push_back(this);
 }
 
@@ -190,7 +190,7 @@ int64_t RecordFile::fileLength() {
     struct stat st {};
     if (::fstat(fd, &st) != 0) failClosed(refused);
     int64_t bytes = int64_t(st.st_size);
-    if (!behind.empty()) bytes = std::max(bytes, behindStart + int64_t(behind.size()));
+    if (behindUsed != 0) bytes = std::max(bytes, behindStart + int64_t(behindUsed));
     return bytes;
 }
 
@@ -200,18 +200,38 @@ int64_t RecordFile::positionOf(int32_t n) const {
     return int64_t{n - 1} * length;
 }
 
-void RecordFile::readRecord(int32_t n) {
+// The position of record n, with the read-ahead block holding it whole when the file does.
+int64_t RecordFile::readAhead(int32_t n) {
     const int64_t position = positionOf(n);
     if (!readable) failClosed(refused);
-    flushBehind();
+    if (behindUsed != 0) flushBehind();
     const bool inOrder = int64_t{n} == int64_t{lastRead} + 1;  // lastRead may be the largest
     if (!inOrder || position < aheadStart || position + length > aheadStart + aheadLength)
         fetchAhead(position, inOrder);
-    record.resize(std::size_t(length));
+    return position;
+}
+
+void RecordFile::readRecord(int32_t n) {
+    const int64_t position = readAhead(n);
+    if (record.size() != std::size_t(length)) record.resize(std::size_t(length));
     const int64_t present = std::clamp<int64_t>(aheadStart + aheadLength - position, 0, length);
     std::memcpy(record.data(), ahead.data() + (position - aheadStart), std::size_t(present));
-    std::memset(record.data() + present, 0, std::size_t(length - present));
+    if (present < length) std::memset(record.data() + present, 0, std::size_t(length - present));
     lastRead = n;
+}
+
+std::string_view RecordFile::readRecords(int32_t n, int32_t most) {
+    const int64_t position = readAhead(n);
+    const int64_t inBlock = (aheadStart + aheadLength - position) / length;
+    const int64_t count = std::min({inBlock, int64_t{most}, int64_t{INT32_MAX} - n + 1});
+    if (count < 1) {  // the end of the file, where the bytes of a short record read as 0
+        readRecord(n);
+        return record;
+    }
+    const char* first = ahead.data() + (position - aheadStart);
+    record.assign(first + (count - 1) * length, std::size_t(length));
+    lastRead = int32_t(n + count - 1);
+    return {first, std::size_t(count * length)};
 }
 
 void RecordFile::fetchAhead(int64_t position, bool inOrder) {
@@ -233,44 +253,65 @@ void RecordFile::forgetReadAhead() {
 }
 
 // A record written is seen by the next read even when that read is served from the block.
-void RecordFile::patchAhead(int64_t position) {
+void RecordFile::patchAhead(const char* bytes, int64_t count, int64_t position) {
     const int64_t from = std::max(position, aheadStart);
-    const int64_t to = std::min(position + length, aheadStart + aheadLength);
+    const int64_t to = std::min(position + count, aheadStart + aheadLength);
     if (from < to)
-        std::memcpy(ahead.data() + (from - aheadStart), record.data() + (from - position),
+        std::memcpy(ahead.data() + (from - aheadStart), bytes + (from - position),
                     std::size_t(to - from));
 }
 
 void RecordFile::writeRecord(int32_t n) {
-    const int64_t position = positionOf(n);
-    if (!writable) failClosed(refused);
-    record.resize(std::size_t(length), ' ');
-    patchAhead(position);
-    if (writeBehind) {
-        queueBehind(position);
-    } else if (int error = writeAt(record.data(), length, position)) {
-        failClosed(error);
-    }
+    if (record.size() != std::size_t(length)) record.resize(std::size_t(length), ' ');
+    writeRecords(n, record);
 }
 
-void RecordFile::queueBehind(int64_t position) {
-    const int64_t end = behindStart + int64_t(behind.size());
-    if (!behind.empty() && position >= behindStart && position < end) {
-        std::memcpy(behind.data() + (position - behindStart), record.data(), record.size());
+void RecordFile::writeRecords(int32_t n, std::string_view bytes) {
+    const int64_t position = positionOf(n);
+    if (!writable) failClosed(refused);
+    const int64_t count = int64_t(bytes.size()) / length * length;  // whole records only
+    if (count == 0) return;
+    bytes = bytes.substr(0, std::size_t(count));
+    if ((count - 1) / length > int64_t{INT32_MAX} - n) failWithError(badPosition);
+    patchAhead(bytes.data(), count, position);
+    if (writeBehind) {
+        queueBehind(bytes.data(), count, position);
+    } else if (int error = writeAt(bytes.data(), count, position)) {
+        failClosed(error);
+    }
+    if (bytes.data() != record.data())
+        record.assign(bytes.substr(bytes.size() - std::size_t(length)));
+}
+
+// Appends to the pending block, or rewrites within it; anything else starts a new block. Each
+// block holds whole records, so a failing write leaves no part of a record in the file.
+void RecordFile::queueBehind(const char* bytes, int64_t count, int64_t position) {
+    const int64_t end = behindStart + int64_t(behindUsed);
+    if (behindUsed != 0 && position >= behindStart && position + count <= end) {
+        std::memcpy(behind.data() + (position - behindStart), bytes, std::size_t(count));
         return;
     }
-    if (position != end || behind.size() + record.size() > std::max(behindBlock, record.size())) {
-        flushBehind();
-        behindStart = position;
+    if (behind.size() < std::size_t(length))
+        behind.resize(std::max(behindBlock, std::size_t(length)));
+    const int64_t room = int64_t(behind.size()) / length * length;
+    while (count > 0) {
+        if (position != behindStart + int64_t(behindUsed) || int64_t(behindUsed) == room) {
+            flushBehind();
+            behindStart = position;
+        }
+        const int64_t part = std::min(count, room - int64_t(behindUsed));
+        std::memcpy(behind.data() + behindUsed, bytes, std::size_t(part));
+        behindUsed += std::size_t(part);
+        bytes += part;
+        count -= part;
+        position += part;
     }
-    if (behind.capacity() == 0) behind.reserve(std::max(behindBlock, record.size()));
-    behind.insert(behind.end(), record.begin(), record.end());
 }
 
 void RecordFile::flushBehind() {
-    if (behind.empty()) return;
-    const int error = writeAt(behind.data(), int64_t(behind.size()), behindStart);
-    behind.clear();
+    if (behindUsed == 0) return;
+    const int error = writeAt(behind.data(), int64_t(behindUsed), behindStart);
+    behindUsed = 0;
     if (error) failClosed(error);
 }
 
@@ -316,9 +357,12 @@ void RecordFile::fillBuffer(std::string_view text) {
 int RecordFile::closeFile() {
     if (fd < 0) return 0;
     int error = 0;
-    if (!behind.empty()) error = writeAt(behind.data(), int64_t(behind.size()), behindStart);
-    behind.clear();
-    if (written) {
+    if (behindUsed != 0) error = writeAt(behind.data(), int64_t(behindUsed), behindStart);
+    behindUsed = 0;
+    // Edits in place are synced; a file written behind is a new copy made from the data file,
+    // which stays as it was, and waiting for the disk would make the copy several times slower
+    // than any other copy a user could make of the same file.
+    if (written && !writeBehind) {
         int synced;
         do synced = ::fdatasync(fd);
         while (synced != 0 && errno == EINTR);
@@ -326,7 +370,7 @@ int RecordFile::closeFile() {
         if (synced != 0 && errno != EINVAL && errno != EROFS && error == 0)
             error = writeError(errno);
     }
-    if (::close(fd) != 0 && errno != EINTR && written && error == 0) error = refused;
+    if (::close(fd) != 0 && errno != EINTR && written && error == 0) error = writeError(errno);
     fd = -1;
     aheadLength = 0;
     lastRead = 0;
@@ -335,7 +379,7 @@ int RecordFile::closeFile() {
 }
 
 void RecordFile::failClosed(int number, std::source_location where) {
-    behind.clear();
+    behindUsed = 0;
     closeFile();
     failWithError(number, where);
 }

@@ -29,6 +29,13 @@ class RecordFile {
     void readRecord(int32_t n);              // bytes beyond the end of the file read as 0
     void writeRecord(int32_t n);             // seen by every later read of this file
     void fillBuffer(std::string_view text);  // left-justified, cut or padded with blanks
+    // In bulk, for a pass over the file: the bytes of records n, n + 1, ... (at least one, at
+    // most `most`) as they stand in the read-ahead block, valid until the next call on this
+    // file. The record buffer then holds the last of them, as if each had been read in turn.
+    std::string_view readRecords(int32_t n, int32_t most);
+    // Writes the whole records of `bytes` from record n on, as writeRecord would write them one
+    // by one; the record buffer then holds the last of them.
+    void writeRecords(int32_t n, std::string_view bytes);
     void close();
     static void closeAll();
 
@@ -37,8 +44,8 @@ class RecordFile {
     void forgetReadAhead();
 
     // Sequential writing (the transfer's target): records collect in a block that is written
-    // when full, before any read of this file, and at close. The setting belongs to the handle
-    // and stays across close and open.
+    // when full, before any read of this file, and at close, where the file is not synced. The
+    // setting belongs to the handle and stays across close and open.
     void setWriteBehind(bool on);
 
     bool isOpen() const { return fd >= 0; }
@@ -59,7 +66,7 @@ class RecordFile {
     uint64_t ino = 0;
     bool readable = false;
     bool writable = false;
-    bool written = false;     // synced at close when something was written
+    bool written = false;     // synced at close when something was written in place
     int64_t knownLength = 0;  // the length as this handle left it, for undoing a partial record
 
     // Read-ahead block: bytes [aheadStart, aheadStart + aheadLength) of the file, valid only for
@@ -69,15 +76,18 @@ class RecordFile {
     int64_t aheadLength = 0;
     int64_t aheadBlock = 0;  // size of the last fetch; doubles while reading goes on in order
     int32_t lastRead = 0;
-    // Write-behind block: bytes [behindStart, behindStart + behind.size()) still to be written.
+    // Write-behind block, allocated once: bytes [behindStart, behindStart + behindUsed) of the
+    // file still to be written.
     bool writeBehind = false;
     std::vector<char> behind;
+    std::size_t behindUsed = 0;
     int64_t behindStart = 0;
 
     int64_t positionOf(int32_t n) const;
+    int64_t readAhead(int32_t n);
     void fetchAhead(int64_t position, bool inOrder);
-    void patchAhead(int64_t position);
-    void queueBehind(int64_t position);
+    void patchAhead(const char* bytes, int64_t count, int64_t position);
+    void queueBehind(const char* bytes, int64_t count, int64_t position);
     void flushBehind();
     int writeAt(const char* data, int64_t count, int64_t position);
     void dropPartialRecord(int64_t position, int64_t done);

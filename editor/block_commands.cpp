@@ -4,6 +4,7 @@
 
 #include <cstring>
 #include <string>
+#include <string_view>
 
 #include "console/program_end.h"
 #include "console/record_file.h"
@@ -70,8 +71,16 @@ bool openEmptyTarget(Editor& ed, RecordFile& target) {
     return true;
 }
 
-// The copy loop runs once per record of files of millions of records: nothing in it allocates,
-// and the marker test is one memcmp.
+// Records [from, to) of the data file's block go to the target as its next records.
+void writeKept(EditorState& st, RecordFile& target, const char* from, const char* to) {
+    if (from == to) return;
+    target.writeRecords(st.transferredCount + 1, std::string_view(from, std::size_t(to - from)));
+    st.transferredCount += int32_t((to - from) / st.recordLength);
+}
+
+// The copy runs once per record of files of millions of records, so it works on the data
+// file's read-ahead block in place: each run of kept records reaches the target in one write,
+// at the latest when the progress number is shown, and nothing in the loop allocates.
 void copyRecords(Editor& ed, RecordFile& target) {
     EditorState& st = ed.state;
     RecordFile& source = ed.dataFile;
@@ -80,20 +89,24 @@ void copyRecords(Editor& ed, RecordFile& target) {
     target.setWriteBehind(true);
     st.transferredCount = 0;
     // Counted in 64 bits so that a last record number of 2147483647 ends the loop.
-    for (int64_t record = 1; record <= st.recordCount; ++record) {
-        const auto n = int32_t(record);
-        source.readRecord(n);
-        const char* bytes = source.buffer().data();
-        // Most records differ from the marker in their first byte.
-        if (bytes[0] != marker[0] || std::memcmp(bytes, marker.data(), length) != 0) {
-            ++st.transferredCount;
-            std::memcpy(target.buffer().data(), bytes, length);
-            target.writeRecord(st.transferredCount);
+    for (int64_t n = 1; n <= st.recordCount;) {
+        const std::string_view block =
+            source.readRecords(int32_t(n), int32_t(st.recordCount - n + 1));
+        const char* kept = block.data();
+        for (const char* at = block.data(); at != block.data() + block.size(); at += length, ++n) {
+            // Most records differ from the marker in their first byte.
+            if (at[0] == marker[0] && std::memcmp(at, marker.data(), length) == 0) {
+                writeKept(st, target, kept, at);
+                kept = at + length;
+            }
+            if (n % 10 == 0) {
+                writeKept(st, target, kept, at + length);
+                kept = at + length;
+                ed.console.moveCursor(24, 41);
+                ed.console.printNumber(int32_t(n));
+            }
         }
-        if (n % 10 == 0) {
-            ed.console.moveCursor(24, 41);
-            ed.console.printNumber(n);
-        }
+        writeKept(st, target, kept, block.data() + block.size());
     }
 }
 

@@ -6,6 +6,7 @@
 
 #include <array>
 #include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <stdexcept>
 #include <string>
@@ -72,6 +73,52 @@ TEST(Transfer, ReportCountsRecordsInputAndTransferred) {
         EXPECT_EQ(s.console.cursorColumn, 28);
         // The partial-record warning rings once; a new target asks nothing.
         EXPECT_EQ(s.console.bellCount, c.partial ? 1 : 0);
+    }
+}
+
+// Long files: the copy goes through the data file in blocks, so deleted records fall at the
+// start, the end and across the edges of blocks, alone and in long runs.
+TEST(Transfer, LongFilesKeepEveryRecordNotDeletedInOrder) {
+    const struct {
+        const char* name;
+        int length, count;
+        bool (*deleted)(int n, int count);
+    } cases[] = {
+        {"length 7, every 13th and a long run", 7, 400000,
+         [](int n, int) { return n % 13 == 0 || (n > 140000 && n <= 160000); }},
+        {"length 2048, the first, the last and every third", 2048, 1500,
+         [](int n, int count) { return n == 1 || n == count || n % 3 == 0; }},
+        {"length 1, one byte in seven", 1, 3000000, [](int n, int) { return n % 7 == 3; }},
+        {"length 100, one in twenty", 100, 30000, [](int n, int) { return n % 20 == 0; }},
+        {"length 10, all but the first and last", 10, 250000,
+         [](int n, int count) { return n != 1 && n != count; }},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::string data = makeRecords(c.count, c.length);
+        std::string kept;
+        int keptCount = 0;
+        for (int n = 1; n <= c.count; ++n) {
+            const std::size_t at = std::size_t(n - 1) * std::size_t(c.length);
+            if (c.deleted(n, c.count)) {
+                data.replace(at, std::size_t(c.length),
+                             std::string(std::size_t(c.length), char(250)));
+            } else {
+                kept += data.substr(at, std::size_t(c.length));
+                ++keptCount;
+            }
+        }
+        Scenario s;
+        s.writeFile("DATA.DAT", data);
+        s.open("DATA.DAT", std::to_string(c.length));
+        transferTo(s, "OUT.DAT");
+        s.run();
+        EXPECT_TRUE(s.readFile("OUT.DAT") == kept) << s.readFile("OUT.DAT").size();
+        EXPECT_EQ(s.state().transferredCount, keptCount);
+        EXPECT_EQ(s.rowTrimmed(23), " " + std::to_string(c.count) + " records input.  " +
+                                        std::to_string(keptCount) + " records transferred.")
+            << s.screen();
+        EXPECT_TRUE(s.readFile("DATA.DAT") == data);
     }
 }
 
@@ -347,6 +394,34 @@ TEST(Transfer, ProgressShowsEveryTenthRecordAtColumn41) {
         EXPECT_EQ(s.readFile("OUT.DAT"), "");
         EXPECT_EQ(s.readFile("DATA.DAT"), data);
     }
+}
+
+// A disk that fills in the middle of a long copy stops it there: the progress number stands at
+// column 41 as the last tenth record before the failure, and the target holds the records up to
+// about there, whole.
+TEST(Transfer, ProgressGoesOnDuringALongCopyUntilTheDiskIsFull) {
+    const int length = 2048, count = 3000;
+    const std::string data = makeRecords(count, length);
+    Scenario s;
+    s.writeFile("DATA.DAT", data);
+    s.open("DATA.DAT", "2048");
+    transferTo(s, "OUT.DAT");
+    LimitedRun run = runWithFileSizeLimit(s, 2 * 1024 * 1024 + 1000);
+    ASSERT_TRUE(WIFEXITED(run.status) && WEXITSTATUS(run.status) == 0) << run.status;
+    EXPECT_EQ(run.errorNumber, 61);
+    const std::string row = run.rows[23];
+    EXPECT_EQ(row.substr(0, 40), " 3000 records.  Transferring record #:  ") << screenOf(run);
+    const int shown = std::atoi(row.c_str() + 40);
+    EXPECT_EQ(row.substr(40, 1), " ");
+    EXPECT_EQ(trimmed(row.substr(40)), " " + std::to_string(shown));
+    EXPECT_EQ(shown % 10, 0);
+    EXPECT_GE(shown, 10);
+    EXPECT_LT(shown, count);
+    const std::string target = s.readFile("OUT.DAT");
+    EXPECT_EQ(target.size() % length, 0u);
+    EXPECT_GE(target.size(), std::size_t(length));
+    EXPECT_LE(target.size(), std::size_t(shown + 10) * length);
+    EXPECT_TRUE(target == data.substr(0, target.size()));
 }
 
 TEST(Transfer, AfterTheQuestionTheFromLineContinuesTheQuestionsRow) {

@@ -9,6 +9,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <csignal>
 #include <cstdlib>
 #include <filesystem>
@@ -16,6 +17,7 @@
 #include <functional>
 #include <iterator>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "console/program_end.h"
@@ -257,6 +259,130 @@ TEST_F(RecordFileTest, ReadingInOrderAcrossBlocksGivesEveryRecordExactly) {
     }
     file.readRecord(count + 1);
     EXPECT_EQ(file.buffer(), std::string("xyz\0\0\0\0", 7));
+}
+
+// A pass over the file in bulk, `most` records at a time at the most.
+std::string readAllInBulk(RecordFile& file, int32_t count, int32_t most) {
+    std::string bytes;
+    for (int32_t n = 1; n <= count;) {
+        const std::string_view got = file.readRecords(n, std::min(most, count - n + 1));
+        const auto records = int32_t(got.size() / std::size_t(file.recordLength()));
+        if (records < 1 || got.size() % std::size_t(file.recordLength()) != 0) {
+            ADD_FAILURE() << "record " << n << ": " << got.size() << " bytes";
+            break;
+        }
+        if (records > most) ADD_FAILURE() << "record " << n << ": " << records << " records";
+        if (file.buffer() != got.substr(got.size() - std::size_t(file.recordLength())))
+            ADD_FAILURE() << "record " << n << ": the buffer holds no last record";
+        bytes.append(got);
+        n += records;
+    }
+    return bytes;
+}
+
+TEST_F(RecordFileTest, ReadingInBulkGivesTheSameBytesAsRecordByRecord) {
+    const struct {
+        int length, count;
+        int32_t most;
+    } cases[] = {
+        {7, 400000, 1},           // one at a time: every call serves one record
+        {7, 400000, 3},           // records straddle the block edges
+        {7, 400000, 2147483647},  // as many as the block holds
+        {2048, 1500, 1000},      {3, 1000000, 2147483647},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::to_string(c.length) + " x " + std::to_string(c.count));
+        const std::string bytes = records(1, c.count, c.length);
+        writeFile("bulk.dat", bytes + "xy");  // and a partial record at the end
+        RecordFile file;
+        file.openRecords("bulk.dat", c.length);
+        EXPECT_TRUE(readAllInBulk(file, c.count, c.most) == bytes);
+        // Past the whole records: the partial one padded with zeros, then zeros only.
+        std::string partial("xy");
+        partial.resize(std::size_t(c.length), '\0');
+        EXPECT_EQ(file.readRecords(c.count + 1, 5), partial);
+        EXPECT_EQ(file.buffer(), partial);
+        EXPECT_EQ(file.readRecords(c.count + 2, 5), std::string(std::size_t(c.length), '\0'));
+    }
+}
+
+TEST_F(RecordFileTest, BulkReadsSeeWritesAndChangesFromOutside) {
+    writeFile("d.dat", records(1, 50, 10));
+    RecordFile file;
+    file.openRecords("d.dat", 10);
+    EXPECT_EQ(file.readRecords(1, 3), records(1, 3, 10));
+    file.fillBuffer("NEW-5");
+    file.writeRecord(5);  // patched into the block read before the write
+    EXPECT_EQ(file.readRecords(4, 2), recordText(4, 10) + "NEW-5     ");
+    {
+        std::fstream other("d.dat", std::ios::binary | std::ios::in | std::ios::out);
+        other.seekp(10);
+        other.write("OUTSIDE-2 ", 10);
+    }
+    EXPECT_EQ(file.readRecords(2, 1), "OUTSIDE-2 ");  // not in order: read afresh
+    file.forgetReadAhead();
+    {
+        std::fstream other("d.dat", std::ios::binary | std::ios::in | std::ios::out);
+        other.seekp(20);
+        other.write("OUTSIDE-3 ", 10);
+    }
+    EXPECT_EQ(file.readRecords(3, 1), "OUTSIDE-3 ");  // in order, but the block was dropped
+}
+
+TEST_F(RecordFileTest, WritingInBulkEqualsWritingRecordByRecord) {
+    const int length = 1000;
+    const int count = 3000;  // several write-behind blocks
+    const std::string bytes = records(1, count, length);
+    // Pieces of these many records, in turn, so pieces cross the blocks' edges.
+    const std::vector<int> pieces = {1, 7, 500, 2, 1100};
+    for (bool behind : {false, true}) {
+        const std::string name = behind ? "behind.dat" : "direct.dat";
+        SCOPED_TRACE(name);
+        RecordFile file;
+        file.setWriteBehind(behind);
+        file.openRecords(name, length);
+        int n = 1;
+        for (std::size_t i = 0; n <= count; ++i) {
+            const int records = std::min(pieces[i % pieces.size()], count - n + 1);
+            const std::string piece =
+                bytes.substr(std::size_t(n - 1) * length, std::size_t(records) * length);
+            file.writeRecords(n, piece + "tail");  // bytes past the last whole record are left
+            EXPECT_EQ(file.buffer(), piece.substr(piece.size() - length)) << n;
+            n += records;
+        }
+        EXPECT_EQ(file.fileLength(), int64_t{count} * length);
+        // A rewrite inside what was written, a record after a gap, and a read of both.
+        file.writeRecords(2999, std::string(2 * length, 'r'));
+        file.writeRecords(3002, std::string(length, 'g'));
+        file.readRecord(3000);
+        EXPECT_EQ(file.buffer(), std::string(length, 'r'));
+        file.close();
+        std::string expected = bytes;
+        expected.replace(std::size_t(2998) * length, 2 * length, std::string(2 * length, 'r'));
+        expected += std::string(length, '\0') + std::string(length, 'g');
+        EXPECT_TRUE(readFile(name) == expected);
+    }
+}
+
+TEST_F(RecordFileTest, BulkWritesCheckTheirHandleAndRecordNumbers) {
+    RecordFile file;
+    EXPECT_EQ(errorOf([&] { file.writeRecords(1, "abcd"); }), 52);
+    EXPECT_EQ(errorOf([&] { file.readRecords(1, 1); }), 52);
+    file.openRecords("n.dat", 2);
+    const struct {
+        int32_t n;
+        std::string bytes;
+        int error;
+    } cases[] = {
+        {0, "ab", 63},
+        {-1, "ab", 63},
+        {2147483647, "abcd", 63},    // its second record would be number 2^31
+        {2147483646, "x", noError},  // no whole record: nothing is written
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(errorOf([&] { file.writeRecords(c.n, c.bytes); }), c.error) << c.n;
+    EXPECT_EQ(file.fileLength(), 0);
+    EXPECT_EQ(errorOf([&] { file.readRecords(0, 1); }), 63);
 }
 
 TEST_F(RecordFileTest, ChangeByAnotherProgramShowsAtTheNextNonConsecutiveRead) {
@@ -553,9 +679,16 @@ TEST_F(RecordFileTest, DeleteFilesRefusesOpenFilesAndReportsNoMatch) {
     EXPECT_FALSE(fs::exists("b2.dat"));
 }
 
-// Writes records 1 to 100 of the given length under a file-size limit, in a child; answers the
-// error number, 200 when the limit cannot be set and 201 when the file stayed open.
-int writeUnderSizeLimit(const std::string& name, int length, bool behind, rlim_t limitBytes) {
+// Writes records 1 to `count` of the given length under a file-size limit, in a child, `piece`
+// records at a time (1: by writeRecord); answers the error number, 200 when the limit cannot
+// be set and 201 when the file stayed open.
+struct LimitedWrite {
+    int length;
+    int count = 100;
+    int piece = 1;
+};
+
+int writeUnderSizeLimit(const std::string& name, LimitedWrite w, bool behind, rlim_t limitBytes) {
     return statusInChild([&] {
         std::signal(SIGXFSZ, SIG_IGN);
         const rlimit limit{limitBytes, limitBytes};
@@ -563,10 +696,14 @@ int writeUnderSizeLimit(const std::string& name, int length, bool behind, rlim_t
         RecordFile file;
         file.setWriteBehind(behind);
         const int error = errorOf([&] {
-            file.openRecords(name, length);
-            for (int n = 1; n <= 100; ++n) {
-                file.fillBuffer(recordText(n, length));
-                file.writeRecord(n);
+            file.openRecords(name, w.length);
+            for (int n = 1; n <= w.count; n += w.piece) {
+                if (w.piece == 1) {
+                    file.fillBuffer(recordText(n, w.length));
+                    file.writeRecord(n);
+                } else {
+                    file.writeRecords(n, records(n, std::min(n + w.piece - 1, w.count), w.length));
+                }
             }
             file.close();
         });
@@ -575,15 +712,29 @@ int writeUnderSizeLimit(const std::string& name, int length, bool behind, rlim_t
 }
 
 TEST_F(RecordFileTest, FullDiskIsError61WithTheFileClosedHoldingWholeRecords) {
-    for (bool behind : {false, true}) {
-        const std::string name = behind ? "behind.dat" : "direct.dat";
+    const struct {
+        const char* name;
+        LimitedWrite write;
+        rlim_t limit;
+        int whole;  // records the file keeps
+    } cases[] = {
         // 1000 bytes: 15 whole records of 64 and 40 bytes of the 16th.
-        EXPECT_EQ(writeUnderSizeLimit(name, 64, behind, 1000), 61) << name;
-        EXPECT_EQ(readFile(name), records(1, 15, 64)) << name;
+        {"one by one", {64}, 1000, 15},
+        {"seven at a time", {64, 100, 7}, 1000, 15},
+        // The first block of 512 records is written, the next only in part, at close.
+        {"past a block", {2048, 1000, 1}, 768 * 2048 + 1000, 768},
+        {"past a block in bulk", {2048, 1000, 300}, 768 * 2048 + 1000, 768},
+    };
+    for (const auto& c : cases) {
+        for (bool behind : {false, true}) {
+            const std::string name = std::string(c.name) + (behind ? ", behind" : ", direct");
+            EXPECT_EQ(writeUnderSizeLimit(name, c.write, behind, c.limit), 61) << name;
+            EXPECT_TRUE(readFile(name) == records(1, c.whole, c.write.length)) << name;
+        }
     }
     // A failing write never cuts away bytes the file held before it.
     writeFile("partial.dat", std::string(50, 'p'));
-    EXPECT_EQ(writeUnderSizeLimit("partial.dat", 100, false, 70), 61);
+    EXPECT_EQ(writeUnderSizeLimit("partial.dat", {100}, false, 70), 61);
     EXPECT_EQ(fs::file_size("partial.dat"), 50u);
 }
 
