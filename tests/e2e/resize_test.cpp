@@ -173,6 +173,47 @@ TEST(Resize, TooSmallShowsTheNoticeAndBackShowsExactlyTheScreenWithEveryKeyAppli
     }
 }
 
+// Resizes between keys, as a window being dragged gives them: every key still counts once.
+TEST(Resize, ManyResizesBetweenKeysLoseNoKey) {
+    TempDirectory refDir, dir;
+    for (const TempDirectory* d : {&refDir, &dir})
+        std::ofstream(d->file("DATA.DAT"), std::ios::binary) << records(30, 10);
+    const std::string keys = "The quick brown fox jumps over the lazy dog 0123456789";
+    const std::pair<int, int> sizes[] = {{40, 10}, {200, 60}, {80, 25}, {79, 24}, {120, 30}};
+
+    Launch refLaunch = PtySession::recpad();
+    refLaunch.workingDirectory = refDir.path;
+    PtySession reference(refLaunch);
+    ASSERT_NO_FATAL_FAILURE(reach(reference, toEditor));
+    reference.sendKeys(keys);
+    ASSERT_TRUE(shows(reference, "6789klmnop"));
+
+    Launch launch = PtySession::recpad();
+    launch.workingDirectory = dir.path;
+    PtySession s(launch);
+    ASSERT_NO_FATAL_FAILURE(reach(s, toEditor));
+    for (std::size_t i = 0; i < keys.size(); ++i) {
+        auto [columns, rows] = sizes[i % std::size(sizes)];
+        s.resize(columns, rows);
+        s.sendKeys(keys.substr(i, 1));
+    }
+    s.resize(80, 25);
+    EXPECT_TRUE(s.waitForScreen(rowsOf(reference)));
+    EXPECT_TRUE(sameCursor(s, reference));
+    s.sendKeys(
+        "\x0b"
+        "D");
+    reference.sendKeys(
+        "\x0b"
+        "D");
+    EXPECT_TRUE(s.waitForExit().has_value());
+    EXPECT_TRUE(reference.waitForExit().has_value());
+    std::ifstream a(refDir.file("DATA.DAT"), std::ios::binary),
+        b(dir.file("DATA.DAT"), std::ios::binary);
+    EXPECT_EQ(std::string(std::istreambuf_iterator<char>(b), {}),
+              std::string(std::istreambuf_iterator<char>(a), {}));
+}
+
 // However narrow, the notice keeps each size whole and within the width.
 TEST(Resize, TheNoticeFitsEveryTooSmallSize) {
     const std::pair<int, int> sizes[] = {{79, 25}, {80, 24}, {40, 10}, {24, 6}, {13, 4}};
