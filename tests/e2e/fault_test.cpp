@@ -350,7 +350,7 @@ void cutFile(const std::string& file, off_t length) {
 }
 
 // 60 records of 10 bytes; while page 1 is shown another program changes the file, then the
-// user moves to another page, overtypes row 10 there and finishes with Ctrl-K D. Reads past
+// user moves on, goes down nine records, overtypes one there and finishes with Ctrl-K D. Reads past
 // the file's new end give zero bytes; the write puts the record at its place.
 TEST_F(FaultTest, DataFileChangedByAnotherProgramReadsZerosPastItsEndAndWritesInPlace) {
     const std::string data = records(1, 60, 10);
@@ -366,6 +366,13 @@ TEST_F(FaultTest, DataFileChangedByAnotherProgramReadsZerosPastItsEndAndWritesIn
         {"cut to 25 records", [](const std::string& f) { cutFile(f, 250); }, key::pgDn,
          windowOf(21, 25, 10),
          data.substr(0, 250) + zeros.substr(0, 40) + "X" + zeros.substr(0, 9)},
+        {"cut to 20 records, moved on by lines", [](const std::string& f) { cutFile(f, 200); },
+         [] {
+             std::string downs;
+             for (int i = 0; i < 20; ++i) downs += key::down;  // the last one shifts the page
+             return downs;
+         }(),
+         windowOf(2, 20, 10), data.substr(0, 200) + zeros.substr(0, 90) + "X" + zeros.substr(0, 9)},
         {"cut inside record 23", [](const std::string& f) { cutFile(f, 224); }, key::pgDn,
          [] {
              std::vector<std::string> rows = windowOf(21, 22, 10);
