@@ -112,10 +112,8 @@ const Case cases[] = {
      "\r",
      "File: DATA.DAT"},
     {"the editing screen", toEditor, "XY\x1b[BZQ", "R2ZQ", "\x1b[6~", "R21:"},
-    {"the jump prompt", then(toEditor, {"\n", "Jump to record #:"}),
-     "1"
-     "5",
-     "Jump to record #: 15", "\r", "Current record #:   15"},
+    {"the jump prompt, in insert mode", then(toEditor, {"\n", "Jump to record #:"}),
+     "5\x1b[H\x1b[2~1", "Jump to record #: 15", "\r", "Current record #:   15"},
     {"a transfer and its report", toEditor, "\x0bTOUT.DAT\rxAB", "AB:", "\x1b[6~", "R21:"},
 };
 
