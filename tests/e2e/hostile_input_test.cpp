@@ -371,6 +371,51 @@ TEST(HostileInput, NamesAShellWouldReadDifferentlyOpenExactlyThatFile) {
     EXPECT_EQ(dir.contents(), files);
 }
 
+// Wildcards are never expanded: a name holding one is error 64 even when a file of exactly
+// that name exists, at the file-name prompt and as a transfer's target; brackets are no
+// wildcard here.
+TEST(HostileInput, WildcardNamesAreRefusedAndNothingIsTouched) {
+    const struct {
+        std::string keys;
+        bool refused;
+    } cases[] = {
+        {"*.dat\r", true},
+        {"?.dat\r", true},
+        {"a.dat\r10\r\x0bT*\r", true},
+        {"a.dat\r10\r\x0bTb?dat\r", true},
+        {"[ab].dat\r10\r", false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.keys);
+        TempDirectory dir;
+        const std::map<std::string, std::string> files = {{"*.dat", "star star "},
+                                                          {"?.dat", "what what "},
+                                                          {"a.dat", "aaaaaaaaaa"},
+                                                          {"b.dat", "bbbbbbbbbb"},
+                                                          {"[ab].dat", "brackets.."}};
+        for (const auto& [name, bytes] : files) dir.write(name, bytes);
+        Launch launch = PtySession::recpad();
+        launch.workingDirectory = dir.path;
+        PtySession s(launch);
+        ASSERT_TRUE(shows(s, "Name of file to edit"));
+        s.sendKeys(c.keys);
+        if (c.refused) {
+            ASSERT_TRUE(shows(s, "Hit any key to return to system"));
+            EXPECT_NE(s.screenText().find("Error 64 occurred"), std::string::npos)
+                << s.screenText();
+            ASSERT_TRUE(s.waitUntilReading());
+            s.sendKeys("x");
+            EXPECT_TRUE(endedNormally(s.waitForExit()));
+            EXPECT_TRUE(s.terminalRestored());
+        } else {
+            ASSERT_TRUE(shows(s, "File: [ab].dat"));
+            EXPECT_EQ(s.rowText(1), "brackets..");
+            EXPECT_TRUE(finish(s));
+        }
+        EXPECT_EQ(dir.contents(), files);
+    }
+}
+
 // --- Unknown sequences at the editing screen ----------------------------------------------
 
 // A thousand unknown sequences from the random tests' generator, in batches each followed by a
