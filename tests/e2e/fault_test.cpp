@@ -16,6 +16,7 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <cstdint>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
@@ -513,17 +514,51 @@ long progressShown(const PtySession& s) {
     return std::strtol(row.c_str() + 40, nullptr, 10);
 }
 
-// Twenty million records: the copy costs a few nanoseconds a record at least, so it runs for
-// a tenth of a second or more, and its first progress number shows after a twentieth of one.
-constexpr std::size_t longTransferRecords = 20000000;
+// A hundred million records: the first twenty million a pattern, the rest a sparse tail of
+// zero bytes that costs the test nothing to make. The copy runs for a second or more, long
+// after its first progress number shows, even on a loaded machine.
+constexpr std::size_t patternRecords = 20000000;
+constexpr std::size_t longTransferRecords = 100000000;
 
-std::string longTransferData(int length) {
-    const std::size_t bytes = longTransferRecords * std::size_t(length);
-    std::string data;
-    data.reserve(bytes + 26);
-    while (data.size() < bytes) data += "abcdefghijklmnopqrstuvwxyz";
-    data.resize(bytes);
+struct LongData {
+    std::string pattern;
+    std::uintmax_t size = 0;
+};
+
+LongData longTransferData(int length) {
+    LongData data;
+    const std::size_t bytes = patternRecords * std::size_t(length);
+    data.pattern.reserve(bytes + 26);
+    while (data.pattern.size() < bytes) data.pattern += "abcdefghijklmnopqrstuvwxyz";
+    data.pattern.resize(bytes);
+    data.size = longTransferRecords * std::uintmax_t(length);
     return data;
+}
+
+// The file as made: the pattern, then zero bytes up to its size.
+bool holdsData(const std::string& file, const LongData& data) {
+    std::error_code error;
+    if (fs::file_size(file, error) != data.size || error) return false;
+    std::ifstream in(file, std::ios::binary);
+    std::string head(data.pattern.size(), '\0');
+    in.read(head.data(), std::streamsize(head.size()));
+    return in && head == data.pattern;
+}
+
+// The first records of the data, as many as the bytes hold.
+bool isStartOf(const std::string& copied, const LongData& data) {
+    const std::size_t inPattern = std::min(copied.size(), data.pattern.size());
+    return copied.compare(0, inPattern, data.pattern, 0, inPattern) == 0 &&
+           std::all_of(copied.begin() + std::ptrdiff_t(inPattern), copied.end(),
+                       [](char byte) { return byte == 0; });
+}
+
+void writeLongData(const std::string& file, const LongData& data) {
+    {
+        std::ofstream out(file, std::ios::binary | std::ios::trunc);
+        out.write(data.pattern.data(), std::streamsize(data.pattern.size()));
+    }
+    fs::resize_file(file, data.size);
 }
 
 // Starts the transfer of DATA.DAT to OUT.DAT and waits until it is under way.
@@ -537,27 +572,27 @@ void startLongTransfer(PtySession& s, int length) {
 }
 
 TEST_F(FaultTest, KillInTheMiddleOfALongTransferLeavesTheDataFileAsItWas) {
-    const std::string data = longTransferData(1);
-    writeFile("DATA.DAT", data);
+    const LongData data = longTransferData(1);
+    writeLongData(path("DATA.DAT"), data);
     WriteWatch dataWrites(path("DATA.DAT"));
     PtySession s(launch());
     startLongTransfer(s, 1);
     s.sendSignal(SIGKILL);
     const std::optional<int> status = s.waitForExit();
     ASSERT_TRUE(status && WIFSIGNALED(*status) && WTERMSIG(*status) == SIGKILL);
-    EXPECT_TRUE(readFile("DATA.DAT") == data) << "the data file changed";
+    EXPECT_TRUE(holdsData(path("DATA.DAT"), data)) << "the data file changed";
     EXPECT_FALSE(dataWrites.written());
     const std::string copied = readFile("OUT.DAT");
-    EXPECT_LT(copied.size(), data.size()) << "the transfer had ended before the kill";
-    EXPECT_TRUE(copied == data.substr(0, copied.size())) << "the target is not the first records";
+    EXPECT_LT(copied.size(), data.size) << "the transfer had ended before the kill";
+    EXPECT_TRUE(isStartOf(copied, data)) << "the target is not the first records";
 }
 
 // An end signal during the copy ends the program at the next progress number: the records
 // copied so far reach the target whole, and the terminal is restored.
 TEST_F(FaultTest, EndSignalInTheMiddleOfALongTransferLeavesWholeRecordsInTheTarget) {
     const int length = 3;  // 1 MiB is no whole number of records
-    const std::string data = longTransferData(length);
-    writeFile("DATA.DAT", data);
+    const LongData data = longTransferData(length);
+    writeLongData(path("DATA.DAT"), data);
     for (int signo : {SIGTERM, SIGHUP, SIGINT, SIGQUIT}) {
         SCOPED_TRACE(strsignal(signo));
         std::error_code ignored;
@@ -568,12 +603,12 @@ TEST_F(FaultTest, EndSignalInTheMiddleOfALongTransferLeavesWholeRecordsInTheTarg
         s.sendSignal(signo);
         EXPECT_TRUE(endedNormally(s.waitForExit()));
         EXPECT_TRUE(s.terminalRestored());
-        EXPECT_TRUE(readFile("DATA.DAT") == data) << "the data file changed";
+        EXPECT_TRUE(holdsData(path("DATA.DAT"), data)) << "the data file changed";
         EXPECT_FALSE(dataWrites.written());
         const std::string copied = readFile("OUT.DAT");
-        EXPECT_LT(copied.size(), data.size()) << "the transfer had ended before the signal";
+        EXPECT_LT(copied.size(), data.size) << "the transfer had ended before the signal";
         EXPECT_EQ(copied.size() % length, 0u) << copied.size() << " bytes";
-        EXPECT_TRUE(copied == data.substr(0, copied.size())) << "not the first records";
+        EXPECT_TRUE(isStartOf(copied, data)) << "not the first records";
     }
 }
 
