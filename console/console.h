@@ -65,6 +65,7 @@ class Console {
 
     // The model, read by the terminal backend and by tests.
     const Cell& cell(int row, int column) const { return cells[row - 1][column - 1]; }
+    const std::array<Cell, screenColumns>& cellRow(int row) const { return cells[row - 1]; }
     std::string rowText(int row) const;  // the 80 bytes of a row
     int cursorRow = 1;                   // 1-25
     int cursorColumn = 1;                // 1-81; 81 means past the end of the row

@@ -86,9 +86,7 @@ bool sameRow(const std::array<Cell, screenColumns>& a, const std::array<Cell, sc
 
 ScreenImage imageOf(const Console& console) {
     ScreenImage image;
-    for (int row = 1; row <= screenRows; ++row)
-        for (int column = 1; column <= screenColumns; ++column)
-            image.cells[row - 1][column - 1] = console.cell(row, column);
+    for (int row = 1; row <= screenRows; ++row) image.cells[row - 1] = console.cellRow(row);
     image.cursorRow = console.cursorRow;
     image.cursorColumn = console.cursorColumn;
     image.cursorVisible = console.cursorVisible;
@@ -255,18 +253,21 @@ std::string Terminal::drawCells(const ScreenImage& image) {
             do {
                 while (end < screenColumns && !(want[end] == have[end])) ++end;
                 for (; column < end; ++column) {
-                    if (!sameAttribute(want[column], pen)) out += attributeOf(want[column]);
-                    pen = want[column];
-                    const std::string& glyph = glyphs[want[column].byte];
+                    const Cell& cell = want[column];
+                    if (!sameAttribute(cell, pen)) {
+                        out += attributeOf(cell);
+                        pen = cell;
+                    }
+                    const std::string& glyph = glyphs[cell.byte];
                     if (glyph.size() == 1)
                         out.push_back(glyph[0]);  // most cells: no call to append
                     else
                         out += glyph;
-                    have[column] = want[column];
                 }
                 end = bridgeTo(image, row, column);
             } while (end > column);
         }
+        have = want;  // every cell that differed has been drawn
     }
     return out;
 }
