@@ -18,6 +18,14 @@ constexpr unsigned char bell = 7, tab = 9, lineFeed = 10, home = 11, clear = 12,
                         carriageReturn = 13, right = 28, left = 29, up = 30, down = 31;
 }
 
+// The item's bytes can go into the cells as they are: no control byte, and room on the row.
+bool fitsPlainly(std::string_view text, int column) {
+    if (int(text.size()) > pastEnd - column) return false;
+    for (char c : text)
+        if (static_cast<unsigned char>(c) < 32) return false;
+    return true;
+}
+
 bool validRow(int row, int top, int bottom) {
     return (row >= top && row <= bottom) || row == screenRows;
 }
@@ -28,7 +36,15 @@ bool validRow(int row, int top, int bottom) {
 
 void Console::printText(std::string_view text, bool endLine) {
     startItem(text.size());
-    for (char c : text) outputByte(static_cast<unsigned char>(c));
+    if (fitsPlainly(text,
+                    cursorColumn)) {  // the common case, kept cheap for the transfer's progress
+        for (char c : text)
+            cells[cursorRow - 1][cursorColumn++ - 1] =
+                Cell{static_cast<unsigned char>(c), static_cast<unsigned char>(foreground),
+                     static_cast<unsigned char>(background)};
+    } else {
+        for (char c : text) outputByte(static_cast<unsigned char>(c));
+    }
     if (endLine) newLine();
     if (terminal) terminal->presentIfDue(*this);
 }

@@ -85,10 +85,14 @@ double decimalValue(std::string_view s) {
 
 }  // namespace
 
+// Built in place: the transfer shows a number after every tenth record.
 std::string formatNumber(int32_t value) {
-    int64_t wide = value;
-    std::string digits = std::to_string(wide < 0 ? -wide : wide);
-    return (wide < 0 ? "-" : " ") + digits + " ";
+    char text[16];  // the sign, at most 10 digits, the blank
+    const int64_t wide = value;
+    text[0] = wide < 0 ? '-' : ' ';
+    char* end = std::to_chars(text + 1, text + sizeof text - 1, wide < 0 ? -wide : wide).ptr;
+    *end++ = ' ';
+    return std::string(text, end);
 }
 
 double numberValue(std::string_view text) {
