@@ -21,7 +21,7 @@ struct ScreenImage {
     CursorShape cursorShape = CursorShape::normal;
 };
 
-ScreenImage imageOf(const Console& console);
+void copyImage(const Console& console, ScreenImage& image);
 
 class Terminal {
   public:
@@ -68,6 +68,7 @@ class Terminal {
     int rows = screenRows, columns = screenColumns;
 
     std::array<std::string, 256> glyphs;  // what each byte is drawn as
+    ScreenImage wanted;                   // what the console holds, for present
     ScreenImage shown;                    // what the terminal shows now
     bool shownValid = false;              // false: repaint in full
     bool noticeShown = false;             // the too-small notice is on the terminal

@@ -84,14 +84,12 @@ bool sameRow(const std::array<Cell, screenColumns>& a, const std::array<Cell, sc
 
 }  // namespace
 
-ScreenImage imageOf(const Console& console) {
-    ScreenImage image;
+void copyImage(const Console& console, ScreenImage& image) {
     for (int row = 1; row <= screenRows; ++row) image.cells[row - 1] = console.cellRow(row);
     image.cursorRow = console.cursorRow;
     image.cursorColumn = console.cursorColumn;
     image.cursorVisible = console.cursorVisible;
     image.cursorShape = console.cursorShape;
-    return image;
 }
 
 void Terminal::prepareGlyphs() {
@@ -101,8 +99,10 @@ void Terminal::prepareGlyphs() {
     }
 }
 
+// The image is filled in place, not built afresh with every cell initialised first.
 void Terminal::present(const Console& console) {
-    show(imageOf(console));
+    copyImage(console, wanted);
+    show(wanted);
 }
 
 void Terminal::presentIfDue(const Console& console) {
