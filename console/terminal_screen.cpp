@@ -1,6 +1,7 @@
 // Drawing: the terminal gets only the cells that differ from what it shows, each changed run
 // placed by an absolute cursor move, and everything of one update in one write.
 #include <poll.h>
+#include <time.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -16,6 +17,19 @@ namespace recpad {
 namespace {
 
 constexpr auto presentInterval = std::chrono::milliseconds(50);
+
+// The clock of the periodic present, asked after every few records of a transfer: the coarse
+// clock costs a small part of the precise one and lags it by at most a tick, which only ever
+// makes the interval a little longer. Both count from the same start.
+std::chrono::steady_clock::time_point coarseNow() {
+#ifdef CLOCK_MONOTONIC_COARSE
+    timespec now{};
+    if (clock_gettime(CLOCK_MONOTONIC_COARSE, &now) == 0)
+        return std::chrono::steady_clock::time_point(std::chrono::seconds(now.tv_sec) +
+                                                     std::chrono::nanoseconds(now.tv_nsec));
+#endif
+    return std::chrono::steady_clock::now();
+}
 
 // PC colour numbers to ANSI ones: the PC counts blue, green, red; ANSI red, green, blue.
 constexpr int ansiColour[8] = {0, 4, 2, 6, 1, 5, 3, 7};
@@ -107,8 +121,7 @@ void Terminal::present(const Console& console) {
 
 void Terminal::presentIfDue(const Console& console) {
     if (!started) return;
-    if (serviceSignals() || std::chrono::steady_clock::now() - lastPresent >= presentInterval)
-        present(console);
+    if (serviceSignals() || coarseNow() - lastPresent >= presentInterval) present(console);
 }
 
 constexpr std::size_t quietDrawBytes = 64;
