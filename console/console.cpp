@@ -36,12 +36,14 @@ bool validRow(int row, int top, int bottom) {
 
 void Console::printText(std::string_view text, bool endLine) {
     startItem(text.size());
-    if (fitsPlainly(text,
-                    cursorColumn)) {  // the common case, kept cheap for the transfer's progress
-        for (char c : text)
-            cells[cursorRow - 1][cursorColumn++ - 1] =
-                Cell{static_cast<unsigned char>(c), static_cast<unsigned char>(foreground),
-                     static_cast<unsigned char>(background)};
+    // The common case, kept cheap for the transfer's progress. The bytes are copied through
+    // locals: a cell's bytes might otherwise alias the cursor and colours for the compiler.
+    if (fitsPlainly(text, cursorColumn)) {
+        const auto fg = static_cast<unsigned char>(foreground);
+        const auto bg = static_cast<unsigned char>(background);
+        Cell* cell = &cells[cursorRow - 1][cursorColumn - 1];
+        for (char c : text) *cell++ = Cell{static_cast<unsigned char>(c), fg, bg};
+        cursorColumn += int(text.size());
     } else {
         for (char c : text) outputByte(static_cast<unsigned char>(c));
     }

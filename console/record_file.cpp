@@ -182,6 +182,7 @@ void RecordFile::openRecords(const std::string& name, int recordLength) {
     aheadLength = 0;
     lastRead = 0;
     behindUsed = 0;
+    behindRoom = 0;  // the record length may have changed
     openFiles().push_back(this);
 }
 
@@ -263,24 +264,21 @@ void RecordFile::patchAhead(const char* bytes, int64_t count, int64_t position) 
 
 void RecordFile::writeRecord(int32_t n) {
     if (record.size() != std::size_t(length)) record.resize(std::size_t(length), ' ');
-    writeRecords(n, record);
+    writeRecords(n, record.data(), 1);
 }
 
-void RecordFile::writeRecords(int32_t n, std::string_view bytes) {
+void RecordFile::writeRecords(int32_t n, const char* bytes, int32_t count) {
     const int64_t position = positionOf(n);
     if (!writable) failClosed(refused);
-    const int64_t count = int64_t(bytes.size()) / length * length;  // whole records only
-    if (count == 0) return;
-    bytes = bytes.substr(0, std::size_t(count));
-    if ((count - 1) / length > int64_t{INT32_MAX} - n) failWithError(badPosition);
-    patchAhead(bytes.data(), count, position);
+    if (count < 1) return;
+    if (count - 1 > INT32_MAX - n) failWithError(badPosition);
+    const int64_t size = int64_t{count} * length;
+    patchAhead(bytes, size, position);
     if (writeBehind) {
-        queueBehind(bytes.data(), count, position);
-    } else if (int error = writeAt(bytes.data(), count, position)) {
+        queueBehind(bytes, size, position);
+    } else if (int error = writeAt(bytes, size, position)) {
         failClosed(error);
     }
-    if (bytes.data() != record.data())
-        record.assign(bytes.substr(bytes.size() - std::size_t(length)));
 }
 
 // Appends to the pending block, or rewrites within it; anything else starts a new block. Each
@@ -291,15 +289,17 @@ void RecordFile::queueBehind(const char* bytes, int64_t count, int64_t position)
         std::memcpy(behind.data() + (position - behindStart), bytes, std::size_t(count));
         return;
     }
-    if (behind.size() < std::size_t(length))
-        behind.resize(std::max(behindBlock, std::size_t(length)));
-    const int64_t room = int64_t(behind.size()) / length * length;
+    if (behindRoom == 0) {
+        if (behind.size() < std::size_t(length))
+            behind.resize(std::max(behindBlock, std::size_t(length)));
+        behindRoom = int64_t(behind.size()) / length * length;
+    }
     while (count > 0) {
-        if (position != behindStart + int64_t(behindUsed) || int64_t(behindUsed) == room) {
+        if (position != behindStart + int64_t(behindUsed) || int64_t(behindUsed) == behindRoom) {
             flushBehind();
             behindStart = position;
         }
-        const int64_t part = std::min(count, room - int64_t(behindUsed));
+        const int64_t part = std::min(count, behindRoom - int64_t(behindUsed));
         std::memcpy(behind.data() + behindUsed, bytes, std::size_t(part));
         behindUsed += std::size_t(part);
         bytes += part;

@@ -33,9 +33,9 @@ class RecordFile {
     // most `most`) as they stand in the read-ahead block, valid until the next call on this
     // file. The record buffer then holds the last of them, as if each had been read in turn.
     std::string_view readRecords(int32_t n, int32_t most);
-    // Writes the whole records of `bytes` from record n on, as writeRecord would write them one
-    // by one; the record buffer then holds the last of them.
-    void writeRecords(int32_t n, std::string_view bytes);
+    // Writes `count` records from `bytes` as records n, n + 1, ..., as writeRecord would write
+    // them one by one from the record buffer, which is left as it was.
+    void writeRecords(int32_t n, const char* bytes, int32_t count);
     void close();
     static void closeAll();
 
@@ -81,6 +81,7 @@ class RecordFile {
     bool writeBehind = false;
     std::vector<char> behind;
     std::size_t behindUsed = 0;
+    int64_t behindRoom = 0;  // bytes of the whole records the block holds; 0 until known
     int64_t behindStart = 0;
 
     int64_t positionOf(int32_t n) const;

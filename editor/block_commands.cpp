@@ -71,42 +71,43 @@ bool openEmptyTarget(Editor& ed, RecordFile& target) {
     return true;
 }
 
-// Records [from, to) of the data file's block go to the target as its next records.
-void writeKept(EditorState& st, RecordFile& target, const char* from, const char* to) {
-    if (from == to) return;
-    target.writeRecords(st.transferredCount + 1, std::string_view(from, std::size_t(to - from)));
-    st.transferredCount += int32_t((to - from) / st.recordLength);
-}
-
 // The copy runs once per record of files of millions of records, so it works on the data
-// file's read-ahead block in place: each run of kept records reaches the target in one write,
-// at the latest when the progress number is shown, and nothing in the loop allocates.
+// file's read-ahead block in place: each run of kept records reaches the target's write-behind
+// block in one piece, and nothing in the loop allocates.
 void copyRecords(Editor& ed, RecordFile& target) {
     EditorState& st = ed.state;
     RecordFile& source = ed.dataFile;
     const std::size_t length = std::size_t(st.recordLength);
     const std::string marker(length, char(deletedByte));
+    const char markerByte = marker[0];
     target.setWriteBehind(true);
     st.transferredCount = 0;
     // Counted in 64 bits so that a last record number of 2147483647 ends the loop.
     for (int64_t n = 1; n <= st.recordCount;) {
         const std::string_view block =
             source.readRecords(int32_t(n), int32_t(st.recordCount - n + 1));
-        const char* kept = block.data();
-        for (const char* at = block.data(); at != block.data() + block.size(); at += length, ++n) {
+        const auto records = int32_t(block.size() / length);
+        int32_t handed = 0;  // the block's records before this one have gone to the target
+        auto handOn = [&](int32_t upTo) {
+            if (upTo == handed) return;
+            target.writeRecords(st.transferredCount + 1, block.data() + handed * length,
+                                upTo - handed);
+            st.transferredCount += upTo - handed;
+            handed = upTo;
+        };
+        for (int32_t i = 0; i < records; ++i, ++n) {
+            const char* at = block.data() + i * length;
             // Most records differ from the marker in their first byte.
-            if (at[0] == marker[0] && std::memcmp(at, marker.data(), length) == 0) {
-                writeKept(st, target, kept, at);
-                kept = at + length;
+            if (at[0] == markerByte && std::memcmp(at, marker.data(), length) == 0) {
+                handOn(i);
+                handed = i + 1;
             }
             if (n % 10 == 0) {
-                writeKept(st, target, kept, at + length);
-                kept = at + length;
                 ed.console.moveCursor(24, 41);
                 ed.console.printNumber(int32_t(n));
             }
         }
-        writeKept(st, target, kept, block.data() + block.size());
+        handOn(records);
     }
 }
 

@@ -346,14 +346,15 @@ TEST_F(RecordFileTest, WritingInBulkEqualsWritingRecordByRecord) {
             const int records = std::min(pieces[i % pieces.size()], count - n + 1);
             const std::string piece =
                 bytes.substr(std::size_t(n - 1) * length, std::size_t(records) * length);
-            file.writeRecords(n, piece + "tail");  // bytes past the last whole record are left
-            EXPECT_EQ(file.buffer(), piece.substr(piece.size() - length)) << n;
+            file.fillBuffer("the buffer");
+            file.writeRecords(n, piece.data(), records);
+            EXPECT_EQ(file.buffer().substr(0, 10), "the buffer") << n;
             n += records;
         }
         EXPECT_EQ(file.fileLength(), int64_t{count} * length);
         // A rewrite inside what was written, a record after a gap, and a read of both.
-        file.writeRecords(2999, std::string(2 * length, 'r'));
-        file.writeRecords(3002, std::string(length, 'g'));
+        file.writeRecords(2999, std::string(2 * length, 'r').data(), 2);
+        file.writeRecords(3002, std::string(length, 'g').data(), 1);
         file.readRecord(3000);
         EXPECT_EQ(file.buffer(), std::string(length, 'r'));
         file.close();
@@ -366,21 +367,22 @@ TEST_F(RecordFileTest, WritingInBulkEqualsWritingRecordByRecord) {
 
 TEST_F(RecordFileTest, BulkWritesCheckTheirHandleAndRecordNumbers) {
     RecordFile file;
-    EXPECT_EQ(errorOf([&] { file.writeRecords(1, "abcd"); }), 52);
+    EXPECT_EQ(errorOf([&] { file.writeRecords(1, "abcd", 1); }), 52);
     EXPECT_EQ(errorOf([&] { file.readRecords(1, 1); }), 52);
     file.openRecords("n.dat", 2);
     const struct {
         int32_t n;
-        std::string bytes;
+        int32_t count;
         int error;
     } cases[] = {
-        {0, "ab", 63},
-        {-1, "ab", 63},
-        {2147483647, "abcd", 63},    // its second record would be number 2^31
-        {2147483646, "x", noError},  // no whole record: nothing is written
+        {0, 1, 63},
+        {-1, 1, 63},
+        {2147483647, 2, 63},       // its second record would be number 2^31
+        {2147483646, 0, noError},  // no record: nothing is written
+        {2, -1, noError},
     };
     for (const auto& c : cases)
-        EXPECT_EQ(errorOf([&] { file.writeRecords(c.n, c.bytes); }), c.error) << c.n;
+        EXPECT_EQ(errorOf([&] { file.writeRecords(c.n, "abcd", c.count); }), c.error) << c.n;
     EXPECT_EQ(file.fileLength(), 0);
     EXPECT_EQ(errorOf([&] { file.readRecords(0, 1); }), 63);
 }
@@ -702,7 +704,8 @@ int writeUnderSizeLimit(const std::string& name, LimitedWrite w, bool behind, rl
                     file.fillBuffer(recordText(n, w.length));
                     file.writeRecord(n);
                 } else {
-                    file.writeRecords(n, records(n, std::min(n + w.piece - 1, w.count), w.length));
+                    const int last = std::min(n + w.piece - 1, w.count);
+                    file.writeRecords(n, records(n, last, w.length).data(), last - n + 1);
                 }
             }
             file.close();
