@@ -1,12 +1,12 @@
 // Drawing: the terminal gets only the cells that differ from what it shows, each changed run
 // placed by an absolute cursor move, and everything of one update in one write.
 #include <poll.h>
-#include <time.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <cerrno>
 #include <cstring>
+#include <ctime>
 #include <string_view>
 
 #include "console/glyphs.h"
