@@ -52,7 +52,7 @@ void Console::printText(std::string_view text, bool endLine) {
 }
 
 void Console::printNumber(int32_t value, bool endLine) {
-    printText(formatNumber(value), endLine);
+    printText(numberText(value).view(), endLine);
 }
 
 // An item that does not fit on what is left of the row starts on the next one; one of 256 bytes

@@ -85,14 +85,20 @@ double decimalValue(std::string_view s) {
 
 }  // namespace
 
-// Built in place: the transfer shows a number after every tenth record.
-std::string formatNumber(int32_t value) {
-    char text[16];  // the sign, at most 10 digits, the blank
+NumberText numberText(int32_t value) {
+    NumberText text{};
     const int64_t wide = value;
-    text[0] = wide < 0 ? '-' : ' ';
-    char* end = std::to_chars(text + 1, text + sizeof text - 1, wide < 0 ? -wide : wide).ptr;
+    text.bytes[0] = wide < 0 ? '-' : ' ';
+    char* end =
+        std::to_chars(text.bytes + 1, text.bytes + sizeof text.bytes - 1, wide < 0 ? -wide : wide)
+            .ptr;
     *end++ = ' ';
-    return std::string(text, end);
+    text.size = std::size_t(end - text.bytes);
+    return text;
+}
+
+std::string formatNumber(int32_t value) {
+    return std::string(numberText(value).view());
 }
 
 double numberValue(std::string_view text) {

@@ -34,7 +34,9 @@ constexpr int noPath = 76;
 // it up to the largest, so a sequential pass costs one system call per MiB.
 constexpr int64_t firstAheadBlock = int64_t{64} * 1024;
 constexpr int64_t largestAheadBlock = int64_t{1024} * 1024;
-constexpr std::size_t behindBlock = std::size_t{1024} * 1024;
+// Measured on a 1 GiB transfer: writes of 2 MiB cost the kernel less per byte than writes of
+// 1 MiB, and larger blocks than these gain nothing more.
+constexpr std::size_t behindBlock = std::size_t{2048} * 1024;
 
 static_assert(int64_t{std::numeric_limits<int32_t>::max()} * maxRecordLength <
                   std::numeric_limits<off_t>::max(),

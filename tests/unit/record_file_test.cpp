@@ -724,9 +724,9 @@ TEST_F(RecordFileTest, FullDiskIsError61WithTheFileClosedHoldingWholeRecords) {
         // 1000 bytes: 15 whole records of 64 and 40 bytes of the 16th.
         {"one by one", {64}, 1000, 15},
         {"seven at a time", {64, 100, 7}, 1000, 15},
-        // The first block of 512 records is written, the next only in part, at close.
-        {"past a block", {2048, 1000, 1}, 768 * 2048 + 1000, 768},
-        {"past a block in bulk", {2048, 1000, 300}, 768 * 2048 + 1000, 768},
+        // 6 MB written behind in blocks, of which the limit cuts a later one.
+        {"past a block", {2048, 3000, 1}, 1280 * 2048 + 1000, 1280},
+        {"past a block in bulk", {2048, 3000, 300}, 1280 * 2048 + 1000, 1280},
     };
     for (const auto& c : cases) {
         for (bool behind : {false, true}) {
