@@ -18,12 +18,10 @@ constexpr unsigned char bell = 7, tab = 9, lineFeed = 10, home = 11, clear = 12,
                         carriageReturn = 13, right = 28, left = 29, up = 30, down = 31;
 }
 
-// The item's bytes can go into the cells as they are: no control byte, and room on the row.
-bool fitsPlainly(std::string_view text, int column) {
-    if (int(text.size()) > pastEnd - column) return false;
+bool holdsControls(std::string_view text) {
     for (char c : text)
-        if (static_cast<unsigned char>(c) < 32) return false;
-    return true;
+        if (static_cast<unsigned char>(c) < 32) return true;
+    return false;
 }
 
 bool validRow(int row, int top, int bottom) {
@@ -35,24 +33,30 @@ bool validRow(int row, int top, int bottom) {
 // --- Output -------------------------------------------------------------------------------
 
 void Console::printText(std::string_view text, bool endLine) {
+    printItem(text, endLine, false);
+}
+
+void Console::printNumber(int32_t value, bool endLine) {
+    printItem(numberText(value).view(), endLine, true);  // no control byte in a number
+}
+
+// The common case, plain bytes that fit on the row, is kept cheap for the transfer's progress.
+void Console::printItem(std::string_view text, bool endLine, bool plain) {
     startItem(text.size());
-    // The common case, kept cheap for the transfer's progress. The bytes are copied through
-    // locals: a cell's bytes might otherwise alias the cursor and colours for the compiler.
-    if (fitsPlainly(text, cursorColumn)) {
-        const auto fg = static_cast<unsigned char>(foreground);
-        const auto bg = static_cast<unsigned char>(background);
+    if (int(text.size()) <= pastEnd - cursorColumn && (plain || !holdsControls(text))) {
+        // Through locals: for the compiler a cell's bytes might alias the cursor and colours.
+        Cell pen{0, static_cast<unsigned char>(foreground), static_cast<unsigned char>(background)};
         Cell* cell = &cells[cursorRow - 1][cursorColumn - 1];
-        for (char c : text) *cell++ = Cell{static_cast<unsigned char>(c), fg, bg};
+        for (char c : text) {
+            pen.byte = static_cast<unsigned char>(c);
+            *cell++ = pen;
+        }
         cursorColumn += int(text.size());
     } else {
         for (char c : text) outputByte(static_cast<unsigned char>(c));
     }
     if (endLine) newLine();
     if (terminal) terminal->presentIfDue(*this);
-}
-
-void Console::printNumber(int32_t value, bool endLine) {
-    printText(numberText(value).view(), endLine);
 }
 
 // An item that does not fit on what is left of the row starts on the next one; one of 256 bytes

@@ -91,6 +91,7 @@ class Console {
     void putByte(unsigned char byte);
     void outputByte(unsigned char byte);
     void startItem(std::size_t length);
+    void printItem(std::string_view text, bool endLine, bool plain);
     void stepCursor(int rows, int columns);
     void scrollRegionUp();
     void blankRow(int row);

@@ -2,6 +2,7 @@
 // record that is the deleted-record marker, and goes back to editing.
 #include "editor/block_commands.h"
 
+#include <algorithm>
 #include <cstring>
 #include <string>
 #include <string_view>
@@ -74,40 +75,67 @@ bool openEmptyTarget(Editor& ed, RecordFile& target) {
 // The copy runs once per record of files of millions of records, so it works on the data
 // file's read-ahead block in place: each run of kept records reaches the target's write-behind
 // block in one piece, and nothing in the loop allocates.
+struct Copy {
+    Editor& ed;
+    RecordFile& target;
+    std::string marker;
+    std::string_view block{};  // records of the data file, from the one after record `done`
+    int64_t done = 0;          // records read and dealt with
+    int32_t handed = 0;        // the block's records before this one have gone to the target
+    int untilShown = 10;       // records up to the next whose number is shown
+};
+
+void handOn(Copy& c, int32_t upTo) {
+    if (upTo == c.handed) return;
+    const std::size_t length = c.marker.size();
+    int32_t& count = c.ed.state.transferredCount;
+    c.target.writeRecords(count + 1, c.block.data() + c.handed * length, upTo - c.handed);
+    count += upTo - c.handed;
+    c.handed = upTo;
+}
+
+// Records [from, to) of the block, none of them tenth but perhaps the last.
+void copyRun(Copy& c, int32_t from, int32_t to) {
+    const std::size_t length = c.marker.size();
+    const char markerByte = c.marker[0];
+    const char* at = c.block.data() + from * length;
+    for (int32_t i = from; i < to; ++i, at += length) {
+        // Most records differ from the marker in their first byte.
+        if (at[0] == markerByte && std::memcmp(at, c.marker.data(), length) == 0) {
+            handOn(c, i);
+            c.handed = i + 1;
+        }
+    }
+    c.done += to - from;
+    c.untilShown -= to - from;
+}
+
+void copyBlock(Copy& c) {
+    const auto records = int32_t(c.block.size() / c.marker.size());
+    c.handed = 0;
+    for (int32_t i = 0; i < records;) {
+        const int32_t to = std::min(records, i + c.untilShown);
+        copyRun(c, i, to);
+        i = to;
+        if (c.untilShown == 0) {
+            c.ed.console.moveCursor(24, 41);
+            c.ed.console.printNumber(int32_t(c.done));
+            c.untilShown = 10;
+        }
+    }
+    handOn(c, records);
+}
+
 void copyRecords(Editor& ed, RecordFile& target) {
     EditorState& st = ed.state;
-    RecordFile& source = ed.dataFile;
-    const std::size_t length = std::size_t(st.recordLength);
-    const std::string marker(length, char(deletedByte));
-    const char markerByte = marker[0];
+    Copy c{ed, target, std::string(std::size_t(st.recordLength), char(deletedByte))};
     target.setWriteBehind(true);
     st.transferredCount = 0;
     // Counted in 64 bits so that a last record number of 2147483647 ends the loop.
-    for (int64_t n = 1; n <= st.recordCount;) {
-        const std::string_view block =
-            source.readRecords(int32_t(n), int32_t(st.recordCount - n + 1));
-        const auto records = int32_t(block.size() / length);
-        int32_t handed = 0;  // the block's records before this one have gone to the target
-        auto handOn = [&](int32_t upTo) {
-            if (upTo == handed) return;
-            target.writeRecords(st.transferredCount + 1, block.data() + handed * length,
-                                upTo - handed);
-            st.transferredCount += upTo - handed;
-            handed = upTo;
-        };
-        for (int32_t i = 0; i < records; ++i, ++n) {
-            const char* at = block.data() + i * length;
-            // Most records differ from the marker in their first byte.
-            if (at[0] == markerByte && std::memcmp(at, marker.data(), length) == 0) {
-                handOn(i);
-                handed = i + 1;
-            }
-            if (n % 10 == 0) {
-                ed.console.moveCursor(24, 41);
-                ed.console.printNumber(int32_t(n));
-            }
-        }
-        handOn(records);
+    while (c.done < st.recordCount) {
+        const auto next = int32_t(c.done + 1);
+        c.block = ed.dataFile.readRecords(next, int32_t(st.recordCount - c.done));
+        copyBlock(c);
     }
 }
 
