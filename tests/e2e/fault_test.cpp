@@ -514,11 +514,11 @@ long progressShown(const PtySession& s) {
     return std::strtol(row.c_str() + 40, nullptr, 10);
 }
 
-// A hundred million records: the first twenty million a pattern, the rest a sparse tail of
-// zero bytes that costs the test nothing to make. The copy runs for a second or more, long
+// Four hundred million records: the first twenty million a pattern, the rest a sparse tail of
+// zero bytes that costs the test nothing to make. The copy runs for seconds, long
 // after its first progress number shows, even on a loaded machine.
 constexpr std::size_t patternRecords = 20000000;
-constexpr std::size_t longTransferRecords = 100000000;
+constexpr std::size_t longTransferRecords = 400000000;
 
 struct LongData {
     std::string pattern;
