@@ -3,6 +3,7 @@
 #include <dirent.h>
 #include <fcntl.h>
 #include <sys/stat.h>
+#include <sys/uio.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -31,12 +32,11 @@ constexpr int refused = 75;
 constexpr int noPath = 76;
 
 // A fresh read fetches a small block (a page of the editor fits); reading on in order doubles
-// it up to the largest, so a sequential pass costs one system call per MiB.
+// it up to the largest, so a sequential pass costs one system call per 2 MiB. The transfer
+// writes each block's kept records in one call too: measured on 1 GiB, 2 MiB costs the kernel
+// less per byte than 1 MiB, and more gains nothing.
 constexpr int64_t firstAheadBlock = int64_t{64} * 1024;
-constexpr int64_t largestAheadBlock = int64_t{1024} * 1024;
-// Measured on a 1 GiB transfer: writes of 2 MiB cost the kernel less per byte than writes of
-// 1 MiB, and larger blocks than these gain nothing more.
-constexpr std::size_t behindBlock = std::size_t{2048} * 1024;
+constexpr int64_t largestAheadBlock = int64_t{2048} * 1024;
 
 static_assert(int64_t{std::numeric_limits<int32_t>::max()} * maxRecordLength <
                   std::numeric_limits<off_t>::max(),
@@ -183,8 +183,6 @@ void RecordFile::openRecords(const std::string& name, int recordLength) {
     written = false;
     aheadLength = 0;
     lastRead = 0;
-    behindUsed = 0;
-    behindRoom = 0;  // the record length may have changed
     openFiles().push_back(this);
 }
 
@@ -192,9 +190,7 @@ int64_t RecordFile::fileLength() {
     if (fd < 0) failWithError(noName);
     struct stat st {};
     if (::fstat(fd, &st) != 0) failClosed(refused);
-    int64_t bytes = int64_t(st.st_size);
-    if (behindUsed != 0) bytes = std::max(bytes, behindStart + int64_t(behindUsed));
-    return bytes;
+    return int64_t(st.st_size);
 }
 
 int64_t RecordFile::positionOf(int32_t n) const {
@@ -207,7 +203,6 @@ int64_t RecordFile::positionOf(int32_t n) const {
 int64_t RecordFile::readAhead(int32_t n) {
     const int64_t position = positionOf(n);
     if (!readable) failClosed(refused);
-    if (behindUsed != 0) flushBehind();
     const bool inOrder = int64_t{n} == int64_t{lastRead} + 1;  // lastRead may be the largest
     if (!inOrder || position < aheadStart || position + length > aheadStart + aheadLength)
         fetchAhead(position, inOrder);
@@ -276,61 +271,55 @@ void RecordFile::writeRecords(int32_t n, const char* bytes, int32_t count) {
     if (count - 1 > INT32_MAX - n) failWithError(badPosition);
     const int64_t size = int64_t{count} * length;
     patchAhead(bytes, size, position);
-    if (writeBehind) {
-        queueBehind(bytes, size, position);
-    } else if (int error = writeAt(bytes, size, position)) {
-        failClosed(error);
-    }
+    if (int error = writeAt(bytes, size, position)) failClosed(error);
 }
 
-// Appends to the pending block, or rewrites within it; anything else starts a new block. Each
-// block holds whole records, so a failing write leaves no part of a record in the file.
-void RecordFile::queueBehind(const char* bytes, int64_t count, int64_t position) {
-    const int64_t end = behindStart + int64_t(behindUsed);
-    if (behindUsed != 0 && position >= behindStart && position + count <= end) {
-        std::memcpy(behind.data() + (position - behindStart), bytes, std::size_t(count));
-        return;
+void RecordFile::writeRecords(int32_t n, std::span<const std::string_view> pieces) {
+    const int64_t position = positionOf(n);
+    if (!writable) failClosed(refused);
+    int64_t size = 0;
+    for (std::string_view piece : pieces) {
+        patchAhead(piece.data(), int64_t(piece.size()), position + size);
+        size += int64_t(piece.size());
     }
-    if (behindRoom == 0) {
-        if (behind.size() < std::size_t(length))
-            behind.resize(std::max(behindBlock, std::size_t(length)));
-        behindRoom = int64_t(behind.size()) / length * length;
-    }
-    while (count > 0) {
-        if (position != behindStart + int64_t(behindUsed) || int64_t(behindUsed) == behindRoom) {
-            flushBehind();
-            behindStart = position;
-        }
-        const int64_t part = std::min(count, behindRoom - int64_t(behindUsed));
-        std::memcpy(behind.data() + behindUsed, bytes, std::size_t(part));
-        behindUsed += std::size_t(part);
-        bytes += part;
-        count -= part;
-        position += part;
-    }
-}
-
-void RecordFile::flushBehind() {
-    if (behindUsed == 0) return;
-    const int error = writeAt(behind.data(), int64_t(behindUsed), behindStart);
-    behindUsed = 0;
-    if (error) failClosed(error);
-}
-
-void RecordFile::setWriteBehind(bool on) {
-    if (!on && fd >= 0) flushBehind();
-    writeBehind = on;
+    if (size == 0) return;
+    if ((size - 1) / length > int64_t{INT32_MAX} - n) failWithError(badPosition);
+    if (int error = writeAt(pieces, size, position)) failClosed(error);
 }
 
 // Writes all of it, or answers the error number; a record left half written at the end of
 // the file is cut off again, so the file holds whole records only.
 int RecordFile::writeAt(const char* data, int64_t count, int64_t position) {
+    const std::string_view piece(data, std::size_t(count));
+    return writeAt(std::span(&piece, 1), count, position);
+}
+
+// Gathered: as many pieces as one call takes, from where the last call stopped.
+int RecordFile::writeAt(std::span<const std::string_view> pieces, int64_t count, int64_t position) {
+    constexpr std::size_t most = IOV_MAX;
+    iovec gather[most];
+    std::size_t first = 0, skip = 0;  // the bytes of pieces[first] written already
     int64_t done = 0;
     while (done < count) {
-        ssize_t put = ::pwrite(fd, data + done, std::size_t(count - done), off_t(position + done));
+        std::size_t used = 0;
+        for (std::size_t i = first; i < pieces.size() && used < most; ++i, ++used) {
+            const std::size_t from = i == first ? skip : 0;
+            gather[used] = {const_cast<char*>(pieces[i].data() + from), pieces[i].size() - from};
+        }
+        ssize_t put = ::pwritev(fd, gather, int(used), off_t(position + done));
         if (put > 0) {
             done += put;
             written = true;
+            for (auto left = std::size_t(put); left > 0;) {
+                const std::size_t rest = pieces[first].size() - skip;
+                if (left < rest) {
+                    skip += left;
+                    break;
+                }
+                left -= rest;
+                ++first;
+                skip = 0;
+            }
             continue;
         }
         if (put < 0 && errno == EINTR) continue;
@@ -350,6 +339,10 @@ void RecordFile::dropPartialRecord(int64_t position, int64_t done) {
     if (whole < position + done) (void)!::ftruncate(fd, off_t(whole));
 }
 
+void RecordFile::setSyncAtClose(bool on) {
+    syncAtClose = on;
+}
+
 void RecordFile::fillBuffer(std::string_view text) {
     record.assign(text.substr(0, std::size_t(length)));
     record.resize(std::size_t(length), ' ');
@@ -359,12 +352,7 @@ void RecordFile::fillBuffer(std::string_view text) {
 int RecordFile::closeFile() {
     if (fd < 0) return 0;
     int error = 0;
-    if (behindUsed != 0) error = writeAt(behind.data(), int64_t(behindUsed), behindStart);
-    behindUsed = 0;
-    // Edits in place are synced; a file written behind is a new copy made from the data file,
-    // which stays as it was, and waiting for the disk would make the copy several times slower
-    // than any other copy a user could make of the same file.
-    if (written && !writeBehind) {
+    if (written && syncAtClose) {
         int synced;
         do synced = ::fdatasync(fd);
         while (synced != 0 && errno == EINTR);
@@ -381,7 +369,6 @@ int RecordFile::closeFile() {
 }
 
 void RecordFile::failClosed(int number, std::source_location where) {
-    behindUsed = 0;
     closeFile();
     failWithError(number, where);
 }

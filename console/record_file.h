@@ -4,6 +4,7 @@
 
 #include <cstdint>
 #include <source_location>
+#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -18,8 +19,8 @@ class RecordFile {
     RecordFile() = default;
     RecordFile(const RecordFile&) = delete;
     RecordFile& operator=(const RecordFile&) = delete;
-    // Closes, writing any write-behind records; a failure here cannot be reported (the program
-    // is ending already, or close() was skipped), so close() explicitly where it matters.
+    // Closes; a failure here cannot be reported (the program is ending already, or close() was
+    // skipped), so close() explicitly where it matters.
     ~RecordFile();
 
     // Opens read-write, else write-only, else read-only; a missing file is created empty.
@@ -36,6 +37,9 @@ class RecordFile {
     // Writes `count` records from `bytes` as records n, n + 1, ..., as writeRecord would write
     // them one by one from the record buffer, which is left as it was.
     void writeRecords(int32_t n, const char* bytes, int32_t count);
+    // The same for pieces of whole records, one after another from record n on, in as few
+    // system calls as the system allows.
+    void writeRecords(int32_t n, std::span<const std::string_view> pieces);
     void close();
     static void closeAll();
 
@@ -43,10 +47,11 @@ class RecordFile {
     // read after a wait, during which another program may have changed the file.
     void forgetReadAhead();
 
-    // Sequential writing (the transfer's target): records collect in a block that is written
-    // when full, before any read of this file, and at close, where the file is not synced. The
-    // setting belongs to the handle and stays across close and open.
-    void setWriteBehind(bool on);
+    // A file that was written is synced at close, unless this is off: for the transfer's
+    // target, a new copy of a file that stays as it was, where waiting for the disk would make
+    // the copy several times slower than any other copy a user could make of the same file.
+    // The setting belongs to the handle and stays across close and open.
+    void setSyncAtClose(bool on);
 
     bool isOpen() const { return fd >= 0; }
     int recordLength() const { return length; }
@@ -66,7 +71,8 @@ class RecordFile {
     uint64_t ino = 0;
     bool readable = false;
     bool writable = false;
-    bool written = false;     // synced at close when something was written in place
+    bool written = false;  // synced at close when something was written
+    bool syncAtClose = true;
     int64_t knownLength = 0;  // the length as this handle left it, for undoing a partial record
 
     // Read-ahead block: bytes [aheadStart, aheadStart + aheadLength) of the file, valid only for
@@ -76,21 +82,13 @@ class RecordFile {
     int64_t aheadLength = 0;
     int64_t aheadBlock = 0;  // size of the last fetch; doubles while reading goes on in order
     int32_t lastRead = 0;
-    // Write-behind block, allocated once: bytes [behindStart, behindStart + behindUsed) of the
-    // file still to be written.
-    bool writeBehind = false;
-    std::vector<char> behind;
-    std::size_t behindUsed = 0;
-    int64_t behindRoom = 0;  // bytes of the whole records the block holds; 0 until known
-    int64_t behindStart = 0;
 
     int64_t positionOf(int32_t n) const;
     int64_t readAhead(int32_t n);
     void fetchAhead(int64_t position, bool inOrder);
     void patchAhead(const char* bytes, int64_t count, int64_t position);
-    void queueBehind(const char* bytes, int64_t count, int64_t position);
-    void flushBehind();
     int writeAt(const char* data, int64_t count, int64_t position);
+    int writeAt(std::span<const std::string_view> pieces, int64_t count, int64_t position);
     void dropPartialRecord(int64_t position, int64_t done);
     int closeFile();
     [[noreturn]] void failClosed(int number,

@@ -6,6 +6,7 @@
 #include <cstring>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "console/program_end.h"
 #include "console/record_file.h"
@@ -73,25 +74,34 @@ bool openEmptyTarget(Editor& ed, RecordFile& target) {
 }
 
 // The copy runs once per record of files of millions of records, so it works on the data
-// file's read-ahead block in place: each run of kept records reaches the target's write-behind
-// block in one piece, and nothing in the loop allocates.
+// file's read-ahead block in place: the runs of kept records in it are written to the target
+// straight from the block, in one system call, and the loop allocates nothing once it runs.
 struct Copy {
     Editor& ed;
     RecordFile& target;
     std::string marker;
     std::string_view block{};  // records of the data file, from the one after record `done`
     int64_t done = 0;          // records read and dealt with
-    int32_t handed = 0;        // the block's records before this one have gone to the target
+    int32_t handed = 0;        // the block's records before this one are kept or left out
     int untilShown = 10;       // records up to the next whose number is shown
+    std::vector<std::string_view> kept{};  // runs of the block's records to be written
+    int32_t keptCount = 0;
 };
 
 void handOn(Copy& c, int32_t upTo) {
     if (upTo == c.handed) return;
     const std::size_t length = c.marker.size();
-    int32_t& count = c.ed.state.transferredCount;
-    c.target.writeRecords(count + 1, c.block.data() + c.handed * length, upTo - c.handed);
-    count += upTo - c.handed;
+    c.kept.emplace_back(c.block.data() + c.handed * length, (upTo - c.handed) * length);
+    c.keptCount += upTo - c.handed;
     c.handed = upTo;
+}
+
+void writeKept(Copy& c) {
+    int32_t& count = c.ed.state.transferredCount;
+    c.target.writeRecords(count + 1, c.kept);
+    count += c.keptCount;
+    c.kept.clear();
+    c.keptCount = 0;
 }
 
 // Records [from, to) of the block, none of them tenth but perhaps the last.
@@ -124,12 +134,14 @@ void copyBlock(Copy& c) {
         }
     }
     handOn(c, records);
+    writeKept(c);
 }
 
 void copyRecords(Editor& ed, RecordFile& target) {
     EditorState& st = ed.state;
     Copy c{ed, target, std::string(std::size_t(st.recordLength), char(deletedByte))};
-    target.setWriteBehind(true);
+    c.kept.reserve(1024);
+    target.setSyncAtClose(false);
     st.transferredCount = 0;
     // Counted in 64 bits so that a last record number of 2147483647 ends the loop.
     while (c.done < st.recordCount) {

@@ -329,38 +329,59 @@ TEST_F(RecordFileTest, BulkReadsSeeWritesAndChangesFromOutside) {
     EXPECT_EQ(file.readRecords(3, 1), "OUTSIDE-3 ");  // in order, but the block was dropped
 }
 
+// The records n to n + count - 1 of `bytes` as pieces of one to three records.
+std::vector<std::string_view> piecesOf(std::string_view bytes, int length, int n, int count) {
+    std::vector<std::string_view> pieces;
+    for (int i = 0; i < count;) {
+        const int size = std::min(1 + (n + i) % 3, count - i);
+        pieces.push_back(bytes.substr(std::size_t(n - 1 + i) * length, std::size_t(size) * length));
+        i += size;
+    }
+    return pieces;
+}
+
 TEST_F(RecordFileTest, WritingInBulkEqualsWritingRecordByRecord) {
     const int length = 1000;
-    const int count = 3000;  // several write-behind blocks
+    const int count = 3000;
     const std::string bytes = records(1, count, length);
-    // Pieces of these many records, in turn, so pieces cross the blocks' edges.
-    const std::vector<int> pieces = {1, 7, 500, 2, 1100};
-    for (bool behind : {false, true}) {
-        const std::string name = behind ? "behind.dat" : "direct.dat";
+    // Pieces of these many records, in turn; 2500 in pieces of one to three records are more
+    // pieces than one system call takes.
+    const std::vector<int> pieces = {1, 7, 500, 2, 2500};
+    for (bool gathered : {false, true}) {
+        const std::string name = gathered ? "gathered.dat" : "counted.dat";
         SCOPED_TRACE(name);
         RecordFile file;
-        file.setWriteBehind(behind);
         file.openRecords(name, length);
         int n = 1;
         for (std::size_t i = 0; n <= count; ++i) {
             const int records = std::min(pieces[i % pieces.size()], count - n + 1);
-            const std::string piece =
-                bytes.substr(std::size_t(n - 1) * length, std::size_t(records) * length);
             file.fillBuffer("the buffer");
-            file.writeRecords(n, piece.data(), records);
+            if (gathered)
+                file.writeRecords(n, piecesOf(bytes, length, n, records));
+            else
+                file.writeRecords(n, bytes.data() + std::size_t(n - 1) * length, records);
             EXPECT_EQ(file.buffer().substr(0, 10), "the buffer") << n;
             n += records;
         }
         EXPECT_EQ(file.fileLength(), int64_t{count} * length);
         // A rewrite inside what was written, a record after a gap, and a read of both.
-        file.writeRecords(2999, std::string(2 * length, 'r').data(), 2);
-        file.writeRecords(3002, std::string(length, 'g').data(), 1);
+        const std::string r(2 * length, 'r'), g(length, 'g');
+        if (gathered) {
+            const std::string_view halves[] = {std::string_view(r).substr(0, length),
+                                               std::string_view(r).substr(length)};
+            file.writeRecords(2999, halves);
+            const std::string_view whole[] = {g};
+            file.writeRecords(3002, whole);
+        } else {
+            file.writeRecords(2999, r.data(), 2);
+            file.writeRecords(3002, g.data(), 1);
+        }
         file.readRecord(3000);
         EXPECT_EQ(file.buffer(), std::string(length, 'r'));
         file.close();
         std::string expected = bytes;
-        expected.replace(std::size_t(2998) * length, 2 * length, std::string(2 * length, 'r'));
-        expected += std::string(length, '\0') + std::string(length, 'g');
+        expected.replace(std::size_t(2998) * length, 2 * length, r);
+        expected += std::string(length, '\0') + g;
         EXPECT_TRUE(readFile(name) == expected);
     }
 }
@@ -368,6 +389,8 @@ TEST_F(RecordFileTest, WritingInBulkEqualsWritingRecordByRecord) {
 TEST_F(RecordFileTest, BulkWritesCheckTheirHandleAndRecordNumbers) {
     RecordFile file;
     EXPECT_EQ(errorOf([&] { file.writeRecords(1, "abcd", 1); }), 52);
+    const std::string_view one[] = {"abcd"};
+    EXPECT_EQ(errorOf([&] { file.writeRecords(1, one); }), 52);
     EXPECT_EQ(errorOf([&] { file.readRecords(1, 1); }), 52);
     file.openRecords("n.dat", 2);
     const struct {
@@ -381,8 +404,11 @@ TEST_F(RecordFileTest, BulkWritesCheckTheirHandleAndRecordNumbers) {
         {2147483646, 0, noError},  // no record: nothing is written
         {2, -1, noError},
     };
-    for (const auto& c : cases)
+    for (const auto& c : cases) {
         EXPECT_EQ(errorOf([&] { file.writeRecords(c.n, "abcd", c.count); }), c.error) << c.n;
+        const std::vector<std::string_view> pieces(std::size_t(std::max(c.count, 0)), "ab");
+        EXPECT_EQ(errorOf([&] { file.writeRecords(c.n, pieces); }), c.error) << c.n;
+    }
     EXPECT_EQ(file.fileLength(), 0);
     EXPECT_EQ(errorOf([&] { file.readRecords(0, 1); }), 63);
 }
@@ -405,60 +431,13 @@ TEST_F(RecordFileTest, ChangeByAnotherProgramShowsAtTheNextNonConsecutiveRead) {
     EXPECT_EQ(file.buffer(), "OUTSIDE-9 ");
 }
 
-TEST_F(RecordFileTest, WriteBehindRecordsAreWrittenBeforeAReadAndAtClose) {
-    RecordFile file;
-    file.setWriteBehind(true);
-    file.openRecords("t.dat", 8);
-    for (int n = 1; n <= 3; ++n) {
-        file.fillBuffer(recordText(n, 8));
-        file.writeRecord(n);
-    }
-    EXPECT_EQ(file.fileLength(), 24);
-    file.readRecord(2);
-    EXPECT_EQ(file.buffer(), recordText(2, 8));
-    EXPECT_EQ(readFile("t.dat"), records(1, 3, 8));
-    for (int n = 4; n <= 5; ++n) {
-        file.fillBuffer(recordText(n, 8));
-        file.writeRecord(n);
-    }
-    file.close();
-    EXPECT_EQ(readFile("t.dat"), records(1, 5, 8));
-}
-
-TEST_F(RecordFileTest, WriteBehindKeepsEveryRecordPastManyBlocksAndRewrites) {
-    const int length = 1000;
-    RecordFile file;
-    file.setWriteBehind(true);
-    file.openRecords("t.dat", length);
-    for (int n = 1; n <= 3000; ++n) {
-        file.fillBuffer(recordText(n, length));
-        file.writeRecord(n);
-    }
-    const std::pair<int, const char*> rewrites[] = {
-        {2900, "late rewrite"}, {5, "early rewrite"}, {3001, "after a gap"}};
-    for (const auto& [n, text] : rewrites) {
-        file.fillBuffer(text);
-        file.writeRecord(n);
-    }
-    EXPECT_EQ(file.fileLength(), 3001 * length);
-    file.close();
-    std::string expected = records(1, 3000, length);
-    expected += std::string(length, ' ');
-    for (const auto& [n, text] : rewrites) {
-        std::string padded = text;
-        padded.resize(length, ' ');
-        expected.replace(std::size_t(n - 1) * length, length, padded);
-    }
-    EXPECT_EQ(readFile("t.dat"), expected);
-}
-
-TEST_F(RecordFileTest, CloseAllClosesEveryFileAndWritesPendingRecords) {
+TEST_F(RecordFileTest, CloseAllClosesEveryFile) {
     writeFile("a.dat", records(1, 3, 4));
     RecordFile a, b, c;
     a.openRecords("a.dat", 4);
     a.fillBuffer("AAAA");
     a.writeRecord(2);
-    b.setWriteBehind(true);
+    b.setSyncAtClose(false);
     b.openRecords("b.dat", 4);
     b.fillBuffer("BBBB");
     b.writeRecord(1);
@@ -477,10 +456,9 @@ TEST_F(RecordFileTest, CloseAllClosesEveryFileAndWritesPendingRecords) {
     EXPECT_EQ(a.buffer(), "AAAA");
 }
 
-TEST_F(RecordFileTest, DestroyedHandleWritesPendingRecordsAndIsForgotten) {
+TEST_F(RecordFileTest, DestroyedHandleIsClosedAndForgotten) {
     {
         RecordFile scoped;
-        scoped.setWriteBehind(true);
         scoped.openRecords("s.dat", 3);
         scoped.fillBuffer("xyz");
         scoped.writeRecord(1);
@@ -690,22 +668,24 @@ struct LimitedWrite {
     int piece = 1;
 };
 
-int writeUnderSizeLimit(const std::string& name, LimitedWrite w, bool behind, rlim_t limitBytes) {
+int writeUnderSizeLimit(const std::string& name, LimitedWrite w, bool gathered, rlim_t limitBytes) {
     return statusInChild([&] {
         std::signal(SIGXFSZ, SIG_IGN);
         const rlimit limit{limitBytes, limitBytes};
         if (setrlimit(RLIMIT_FSIZE, &limit) != 0) return 200;
         RecordFile file;
-        file.setWriteBehind(behind);
         const int error = errorOf([&] {
             file.openRecords(name, w.length);
             for (int n = 1; n <= w.count; n += w.piece) {
-                if (w.piece == 1) {
-                    file.fillBuffer(recordText(n, w.length));
+                const int last = std::min(n + w.piece - 1, w.count);
+                const std::string bytes = records(n, last, w.length);
+                if (gathered) {
+                    file.writeRecords(n, piecesOf(bytes, w.length, 1, last - n + 1));
+                } else if (w.piece == 1) {
+                    file.fillBuffer(bytes);
                     file.writeRecord(n);
                 } else {
-                    const int last = std::min(n + w.piece - 1, w.count);
-                    file.writeRecords(n, records(n, last, w.length).data(), last - n + 1);
+                    file.writeRecords(n, bytes.data(), last - n + 1);
                 }
             }
             file.close();
@@ -724,14 +704,16 @@ TEST_F(RecordFileTest, FullDiskIsError61WithTheFileClosedHoldingWholeRecords) {
         // 1000 bytes: 15 whole records of 64 and 40 bytes of the 16th.
         {"one by one", {64}, 1000, 15},
         {"seven at a time", {64, 100, 7}, 1000, 15},
-        // 6 MB written behind in blocks, of which the limit cuts a later one.
-        {"past a block", {2048, 3000, 1}, 1280 * 2048 + 1000, 1280},
-        {"past a block in bulk", {2048, 3000, 300}, 1280 * 2048 + 1000, 1280},
+        // 6 MB, of which the limit cuts a later write; 3000 records in pieces of one to three
+        // are more pieces than one system call takes.
+        {"one by one, 6 MB", {2048, 3000, 1}, 1280 * 2048 + 1000, 1280},
+        {"in bulk", {2048, 3000, 300}, 1280 * 2048 + 1000, 1280},
+        {"all at once", {2048, 3000, 3000}, 1280 * 2048 + 1000, 1280},
     };
     for (const auto& c : cases) {
-        for (bool behind : {false, true}) {
-            const std::string name = std::string(c.name) + (behind ? ", behind" : ", direct");
-            EXPECT_EQ(writeUnderSizeLimit(name, c.write, behind, c.limit), 61) << name;
+        for (bool gathered : {false, true}) {
+            const std::string name = std::string(c.name) + (gathered ? ", gathered" : ", counted");
+            EXPECT_EQ(writeUnderSizeLimit(name, c.write, gathered, c.limit), 61) << name;
             EXPECT_TRUE(readFile(name) == records(1, c.whole, c.write.length)) << name;
         }
     }
