@@ -87,11 +87,10 @@ double decimalValue(std::string_view s) {
 
 NumberText numberText(int32_t value) {
     NumberText text{};
-    const int64_t wide = value;
-    text.bytes[0] = wide < 0 ? '-' : ' ';
-    char* end =
-        std::to_chars(text.bytes + 1, text.bytes + sizeof text.bytes - 1, wide < 0 ? -wide : wide)
-            .ptr;
+    // Unsigned 32 bits hold every magnitude, the largest negative one included.
+    const uint32_t magnitude = value < 0 ? 0u - uint32_t(value) : uint32_t(value);
+    text.bytes[0] = value < 0 ? '-' : ' ';
+    char* end = std::to_chars(text.bytes + 1, text.bytes + sizeof text.bytes - 1, magnitude).ptr;
     *end++ = ' ';
     text.size = std::size_t(end - text.bytes);
     return text;
