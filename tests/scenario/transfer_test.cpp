@@ -78,6 +78,64 @@ TEST(Transfer, ReportCountsRecordsInputAndTransferred) {
 
 // Long files: the copy goes through the data file in blocks, so deleted records fall at the
 // start, the end and across the edges of blocks, alone and in long runs.
+TEST(Transfer, CtrlKThenTInEitherCaseOrCtrlTStartsIt) {
+    for (const std::string& second : {std::string("T"), std::string("t"), key::ctrl('T')}) {
+        SCOPED_TRACE(int(second[0]));
+        Scenario s;
+        s.writeFile("DATA.DAT", makeRecords(5, 10));
+        s.open("DATA.DAT", "10").press(key::ctrl('K')).press(second);
+        s.run();
+        EXPECT_EQ(s.rowTrimmed(22), "Transfer to file name:") << s.screen();
+        EXPECT_EQ(s.console.regionTop, 22);
+        EXPECT_EQ(s.console.regionBottom, 24);
+    }
+}
+
+// Opening, creating or emptying the target fails: the program ends with the error, after the
+// page was written, and the data file is otherwise as it was.
+TEST(Transfer, ATargetThatCannotBeMadeEndsWithItsError) {
+    const struct {
+        const char* name;
+        const char* target;
+        int error;
+    } cases[] = {
+        {"a missing directory", "NODIR/OUT.DAT", 76},
+        {"a wildcard", "OUT*.DAT", 64},
+        {"a directory", "SUBDIR", 75},
+        {"a path through a file", "DATA.DAT/OUT.DAT", 76},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::string data = makeRecords(5, 10);
+        Scenario s;
+        s.writeFile("DATA.DAT", data);
+        fs::create_directory(s.path("SUBDIR"));
+        s.open("DATA.DAT", "10").type("X");
+        transferTo(s, c.target);
+        ProgramEnd end = s.run();
+        EXPECT_EQ(end.kind, ProgramEnd::Kind::error);
+        EXPECT_EQ(end.errorNumber, c.error);
+        data[0] = 'X';
+        EXPECT_EQ(s.readFile("DATA.DAT"), data);
+        EXPECT_FALSE(s.exists("NODIR"));
+    }
+}
+
+// The four items of the from-line each follow the fit rule: a target name that does not fit
+// behind " to " starts on the next row, and the rows of the region scroll up.
+TEST(Transfer, ALongTargetNameStartsOnTheNextRow) {
+    const std::string target(70, 'T');
+    Scenario s;
+    s.writeFile("DATA.DAT", makeRecords(5, 10));
+    s.open("DATA.DAT", "10");
+    transferTo(s, target);
+    s.run();
+    EXPECT_EQ(s.readFile(target), makeRecords(5, 10));
+    EXPECT_EQ(s.rowTrimmed(22), target) << s.screen();
+    EXPECT_EQ(s.rowTrimmed(23), " 5 records input.  5 records transferred.");
+    EXPECT_EQ(s.rowTrimmed(24), "Press any key to continue:");
+}
+
 TEST(Transfer, LongFilesKeepEveryRecordNotDeletedInOrder) {
     const struct {
         const char* name;
