@@ -75,7 +75,8 @@ bool openEmptyTarget(Editor& ed, RecordFile& target) {
 
 // The copy runs once per record of files of millions of records, so it works on the data
 // file's read-ahead block in place: the runs of kept records in it are written to the target
-// straight from the block, in one system call, and the loop allocates nothing once it runs.
+// straight from the block, in as few system calls as the system allows, and the loop
+// allocates nothing once it runs.
 struct Copy {
     Editor& ed;
     RecordFile& target;
@@ -104,7 +105,7 @@ void writeKept(Copy& c) {
     c.keptCount = 0;
 }
 
-// Records [from, to) of the block, none of them tenth but perhaps the last.
+// Records [from, to) of the block, of which only the last may be one whose number is shown.
 void copyRun(Copy& c, int32_t from, int32_t to) {
     const std::size_t length = c.marker.size();
     const char markerByte = c.marker[0];
@@ -142,6 +143,7 @@ void copyRecords(Editor& ed, RecordFile& target) {
     Copy c{ed, target, std::string(std::size_t(st.recordLength), char(deletedByte))};
     c.kept.reserve(1024);
     target.setSyncAtClose(false);
+    ed.dataFile.forgetReadAhead();  // the user may have waited long at the prompt
     st.transferredCount = 0;
     // Counted in 64 bits so that a last record number of 2147483647 ends the loop.
     while (c.done < st.recordCount) {
