@@ -143,7 +143,6 @@ void copyRecords(Editor& ed, RecordFile& target) {
     Copy c{ed, target, std::string(std::size_t(st.recordLength), char(deletedByte))};
     c.kept.reserve(1024);
     target.setSyncAtClose(false);
-    ed.dataFile.forgetReadAhead();  // the user may have waited long at the prompt
     st.transferredCount = 0;
     // Counted in 64 bits so that a last record number of 2147483647 ends the loop.
     while (c.done < st.recordCount) {
