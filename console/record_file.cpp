@@ -278,12 +278,14 @@ void RecordFile::writeRecords(int32_t n, std::span<const std::string_view> piece
     const int64_t position = positionOf(n);
     if (!writable) failClosed(refused);
     int64_t size = 0;
-    for (std::string_view piece : pieces) {
-        patchAhead(piece.data(), int64_t(piece.size()), position + size);
-        size += int64_t(piece.size());
-    }
+    for (std::string_view piece : pieces) size += int64_t(piece.size());
     if (size == 0) return;
     if ((size - 1) / length > int64_t{INT32_MAX} - n) failWithError(badPosition);
+    int64_t at = position;
+    for (std::string_view piece : pieces) {
+        patchAhead(piece.data(), int64_t(piece.size()), at);
+        at += int64_t(piece.size());
+    }
     if (int error = writeAt(pieces, size, position)) failClosed(error);
 }
 
