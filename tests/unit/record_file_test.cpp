@@ -314,6 +314,9 @@ TEST_F(RecordFileTest, BulkReadsSeeWritesAndChangesFromOutside) {
     file.fillBuffer("NEW-5");
     file.writeRecord(5);  // patched into the block read before the write
     EXPECT_EQ(file.readRecords(4, 2), recordText(4, 10) + "NEW-5     ");
+    const std::string_view gathered[] = {"NEW-6     ", "NEW-7     NEW-8     "};
+    file.writeRecords(6, gathered);  // patched too, three records in two pieces
+    EXPECT_EQ(file.readRecords(6, 4), "NEW-6     NEW-7     NEW-8     " + recordText(9, 10));
     {
         std::fstream other("d.dat", std::ios::binary | std::ios::in | std::ios::out);
         other.seekp(10);
