@@ -59,9 +59,17 @@ double decimalValue(std::string_view s) {
     if (intEnd < s.size() && s[intEnd] == '.') fracEnd = skipDigits(s, fracStart = intEnd + 1);
     if (intEnd == intStart && fracEnd == fracStart) return 0;
 
-    std::string number(s.substr(intStart, intEnd - intStart));
-    if (number.empty()) number = "0";
-    if (fracEnd > fracStart) number += "." + std::string(s.substr(fracStart, fracEnd - fracStart));
+    // Built by pieces: GCC 12 sees a false overlap in a string assigned a literal here.
+    std::string number;
+    number.reserve(s.size() + 2);
+    if (intEnd == intStart)
+        number.push_back('0');
+    else
+        number.append(s.substr(intStart, intEnd - intStart));
+    if (fracEnd > fracStart) {
+        number.push_back('.');
+        number.append(s.substr(fracStart, fracEnd - fracStart));
+    }
     bool hugeExponent = false;
     std::size_t e = fracEnd;
     if (e < s.size() && (s[e] == 'E' || s[e] == 'e' || s[e] == 'D' || s[e] == 'd')) {
@@ -71,7 +79,8 @@ double decimalValue(std::string_view s) {
             negativeExponent = s[digits++] == '-';
         std::size_t end = skipDigits(s, digits);
         if (end > digits) {
-            number += (negativeExponent ? "e-" : "e") + std::string(s.substr(digits, end - digits));
+            number.append(negativeExponent ? "e-" : "e");
+            number.append(s.substr(digits, end - digits));
             hugeExponent = !negativeExponent;
         }
     }
