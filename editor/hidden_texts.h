@@ -39,8 +39,8 @@ class HiddenText {
 
 // The banner: lines 1-7 centred on rows 1-7, line 8 on row 9.
 inline constexpr HiddenText<51> bannerLine1{"recpad: an editor for files of fixed-length records"};
-inline constexpr HiddenText<47> bannerLine2{"The file is a sequence of records of one length"};
-inline constexpr HiddenText<20> bannerLine3{"no header, no breaks"};
+inline constexpr HiddenText<47> bannerLine2{"The data file holds records of a single length,"};
+inline constexpr HiddenText<20> bannerLine3{"and nothing besides."};
 inline constexpr HiddenText<37> bannerLine4{"It shows the records twenty at a time"};
 inline constexpr HiddenText<62> bannerLine5{
     "as raw bytes. Overtype or insert, delete, mark records deleted"};
