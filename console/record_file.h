@@ -95,6 +95,9 @@ class RecordFile {
                                  std::source_location where = std::source_location::current());
 };
 
+// A file with this device and inode is open as a RecordFile.
+bool isOpenAsRecordFile(uint64_t device, uint64_t inode);
+
 // Cuts an existing file to length 0 or creates it empty; a file open as a RecordFile is error 55.
 void emptyFile(const std::string& name);
 // Deletes every ordinary file matching the pattern (wildcards * and ?); none is error 53.

@@ -1,0 +1,73 @@
+#include "console/file_errors.h"
+
+#include <fcntl.h>
+
+#include <cerrno>
+#include <climits>
+
+#include "console/glyphs.h"
+#include "console/program_end.h"
+
+namespace recpad::file_error {
+
+// The name for the system call; refuses what no system call should see.
+std::string systemPath(const std::string& name, bool refuseWildcards) {
+    if (name.empty()) failWithError(noName);
+    if (name.find('\0') != std::string::npos) failWithError(badName);
+    if (refuseWildcards && name.find_first_of("*?") != std::string::npos) failWithError(badName);
+    std::string path = systemFileName(name);
+    if (path.size() >= PATH_MAX) failWithError(badName);
+    return path;
+}
+
+int openError(int err, bool emptying) {
+    switch (err) {
+        case ENOENT:
+        case ENOTDIR:
+            return noPath;
+        case ENAMETOOLONG:
+        case EINVAL:
+        case EILSEQ:
+            return badName;
+        case ETXTBSY:
+        case EBUSY:
+#if EWOULDBLOCK != EAGAIN
+        case EWOULDBLOCK:
+#endif
+        case EAGAIN:
+            return locked;
+        case ENOSPC:
+        case EDQUOT:
+            return directoryFull;
+        case EMFILE:
+        case ENFILE:
+            return emptying ? directoryFull : refused;
+        default:
+            return refused;
+    }
+}
+
+int writeError(int err) {
+    return err == ENOSPC || err == EDQUOT || err == EFBIG ? diskFull : refused;
+}
+
+int unlinkError(int err) {
+    switch (err) {
+        case ENOTDIR:
+            return noPath;
+        case EBUSY:
+        case ETXTBSY:
+            return locked;
+        default:
+            return refused;
+    }
+}
+
+int openRetrying(const std::string& path, int flags) {
+    int fd;
+    do fd = ::open(path.c_str(), flags | O_CLOEXEC, 0666);
+    while (fd < 0 && errno == EINTR);
+    return fd;
+}
+
+}  // namespace recpad::file_error
