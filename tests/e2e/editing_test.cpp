@@ -1,73 +1,13 @@
 // Editing a record through a real terminal: characters arrive as the terminal sends them, UTF-8
 // included, are typed as the code page 437 bytes that show them, and reach the file as those
 // bytes; a record marked deleted shows as a row of middle dots.
-#include <stdlib.h>
-#include <sys/wait.h>
-
-#include <filesystem>
-#include <fstream>
-#include <iterator>
 #include <string>
 
+#include "e2e_support.h"
 #include "pty_session.h"
 
 namespace recpad::e2e {
 namespace {
-
-namespace fs = std::filesystem;
-
-const std::string fileNamePrompt = "Name of file to edit (CTRL-C to exit): ";
-const std::string lengthPrompt = "Record length (1-2048, or C to compute): ";
-constexpr int promptRow = 10;
-const std::string ctrlK = "\x0b", ctrlY = "\x19";
-
-// A directory of the test's own for the data file, the program's working directory.
-class Directory {
-  public:
-    Directory() {
-        std::string pattern = (fs::temp_directory_path() / "recpad-editing-XXXXXX").string();
-        path = mkdtemp(pattern.data()) ? pattern : std::string();
-    }
-    ~Directory() {
-        std::error_code ignored;
-        fs::remove_all(path, ignored);
-    }
-    Directory(const Directory&) = delete;
-    Directory& operator=(const Directory&) = delete;
-
-    void write(const std::string& name, const std::string& bytes) const {
-        std::ofstream(path + "/" + name, std::ios::binary) << bytes;
-    }
-    std::string read(const std::string& name) const {
-        std::ifstream in(path + "/" + name, std::ios::binary);
-        return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-    }
-    Launch launch() const {
-        Launch l = PtySession::recpad();
-        l.workingDirectory = path;
-        return l;
-    }
-    std::string path;
-};
-
-// Answers the two prompts and waits for the editing screen.
-testing::AssertionResult openInEditor(PtySession& s, const std::string& length) {
-    if (auto shown = s.waitForText(promptRow, fileNamePrompt); !shown) return shown;
-    s.sendKeys("DATA.DAT" + key::enter);
-    if (auto shown = s.waitForText(promptRow + 1, lengthPrompt); !shown) return shown;
-    s.sendKeys(length + key::enter);
-    return s.waitForText(25, "COL 1");
-}
-
-// Ctrl-K D writes the page and ends the program at once.
-testing::AssertionResult finishWithSave(PtySession& s) {
-    s.sendKeys(ctrlK + "D");
-    std::optional<int> status = s.waitForExit();
-    if (!status || !WIFEXITED(*status) || WEXITSTATUS(*status) != 0)
-        return testing::AssertionFailure() << "the program did not end normally\n"
-                                           << s.screenText();
-    return s.terminalRestored();
-}
 
 TEST(Editing, TypedCharactersReachTheFileAsTheCp437BytesThatShowThem) {
     const std::string dashes(20, '-');
@@ -91,10 +31,10 @@ TEST(Editing, TypedCharactersReachTheFileAsTheCp437BytesThatShowThem) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
-        Directory dir;
+        TestDirectory dir;
         dir.write("DATA.DAT", dashes + dashes);
         PtySession s(dir.launch());
-        ASSERT_TRUE(openInEditor(s, "20"));
+        ASSERT_TRUE(openInEditor(s, "DATA.DAT", "20"));
         s.sendKeys(c.keys);
         ASSERT_TRUE(
             s.waitFor([&] { return s.rowText(1) == c.row && s.cursor().column == c.cursorColumn; },
@@ -108,16 +48,16 @@ TEST(Editing, TypedCharactersReachTheFileAsTheCp437BytesThatShowThem) {
 }
 
 TEST(Editing, EscShowsTheCodeOfATypedAccentedCharacter) {
-    Directory dir;
+    TestDirectory dir;
     dir.write("DATA.DAT", std::string(20, '-'));
     PtySession s(dir.launch());
-    ASSERT_TRUE(openInEditor(s, "20"));
+    ASSERT_TRUE(openInEditor(s, "DATA.DAT", "20"));
     s.sendKeys("\u00E9" + key::left);
     ASSERT_TRUE(s.waitFor([&] { return s.cursor().column == 1 && s.cellGlyph(1, 1) == U'\u00E9'; },
                           "the cursor back on the typed character"));
     s.sendKeys(key::esc);  // alone: the program takes it once no more bytes follow
     EXPECT_TRUE(s.waitForText(22, "ASCII 130  HEX 82   "));
-    s.sendKeys(ctrlK + "Q");
+    s.sendKeys(key::ctrlK + "Q");
     EXPECT_TRUE(s.waitForExit().has_value());
 }
 
@@ -129,11 +69,11 @@ TEST(Editing, CtrlYShowsTheRecordAsARowOfMiddleDotsAndWritesByte250) {
     for (const auto& c : cases) {
         SCOPED_TRACE("record length " + std::to_string(c.length));
         const std::string record(std::size_t(c.length), 'r');
-        Directory dir;
+        TestDirectory dir;
         dir.write("DATA.DAT", record + record);
         PtySession s(dir.launch());
-        ASSERT_TRUE(openInEditor(s, std::to_string(c.length)));
-        s.sendKeys(key::right + ctrlY);
+        ASSERT_TRUE(openInEditor(s, "DATA.DAT", std::to_string(c.length)));
+        s.sendKeys(key::right + key::ctrlY);
         ASSERT_TRUE(s.waitFor([&] { return s.cellGlyph(1, 1) == U'\u00B7'; }, "the marker"));
         for (int column = 1; column <= 80; ++column)
             EXPECT_EQ(s.cellGlyph(1, column), column <= c.dots ? U'\u00B7' : U' ')

@@ -6,21 +6,11 @@
 
 #include <string>
 
+#include "e2e_support.h"
 #include "pty_session.h"
 
 namespace recpad::e2e {
 namespace {
-
-const std::string fileNamePrompt = "Name of file to edit (CTRL-C to exit): ";
-constexpr int promptRow = 10;
-
-testing::AssertionResult endedNormally(std::optional<int> status) {
-    if (!status) return testing::AssertionFailure() << "still running";
-    if (!WIFEXITED(*status)) return testing::AssertionFailure() << "status " << *status;
-    if (WEXITSTATUS(*status) != 0)
-        return testing::AssertionFailure() << "exit status " << WEXITSTATUS(*status);
-    return testing::AssertionSuccess();
-}
 
 TEST(ProgramEnds, BreakAtTheFirstPromptShowsTheClosingDialogueThenRestores) {
     PtySession s(PtySession::recpad());

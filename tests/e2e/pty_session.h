@@ -47,7 +47,8 @@ inline const std::string up = "\x1b[A", down = "\x1b[B", right = "\x1b[C", left 
                          pgUp = "\x1b[5~", pgDn = "\x1b[6~", ctrlPgUp = "\x1b[5;5~",
                          ctrlPgDn = "\x1b[6;5~", shiftTab = "\x1b[Z", ctrlLeft = "\x1b[1;5D",
                          ctrlRight = "\x1b[1;5C", ctrlEnd = "\x1b[1;5F", f1 = "\x1bOP",
-                         enter = "\r", esc = "\x1b", tab = "\t", backspace = "\x7f", ctrlC = "\x03";
+                         enter = "\r", esc = "\x1b", tab = "\t", backspace = "\x7f", ctrlC = "\x03",
+                         ctrlK = "\x0b", ctrlY = "\x19";
 }  // namespace key
 
 struct Launch {

@@ -1,14 +1,12 @@
 // recpad's own screens as a user sees them in a real terminal: the banner and the first prompt,
 // an error report with the closing dialogue, and the editing screen with its glyphs and bar.
-#include <stdlib.h>
-#include <sys/wait.h>
-
 #include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <string>
 
 #include "console/glyphs.h"
+#include "e2e_support.h"
 #include "pty_session.h"
 
 namespace recpad::e2e {
@@ -16,47 +14,7 @@ namespace {
 
 namespace fs = std::filesystem;
 
-const std::string fileNamePrompt = "Name of file to edit (CTRL-C to exit): ";
-const std::string lengthPrompt = "Record length (1-2048, or C to compute): ";
 const std::string helpLine = " ^KD=Done   ^KT=Transfer/remove deletes   ^KQ=Quit, don't save";
-constexpr int promptRow = 10;
-
-// A directory of the test's own, the program's working directory, removed afterwards.
-class Directory {
-  public:
-    Directory() {
-        std::string pattern = (fs::temp_directory_path() / "recpad-screens-XXXXXX").string();
-        path = mkdtemp(pattern.data()) ? pattern : std::string();
-    }
-    ~Directory() {
-        std::error_code ignored;
-        fs::remove_all(path, ignored);
-    }
-    Directory(const Directory&) = delete;
-    Directory& operator=(const Directory&) = delete;
-
-    void write(const std::string& name, const std::string& bytes) const {
-        std::ofstream(path + "/" + name, std::ios::binary) << bytes;
-    }
-    std::string read(const std::string& name) const {
-        std::ifstream in(path + "/" + name, std::ios::binary);
-        return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-    }
-    Launch launch() const {
-        Launch l = PtySession::recpad();
-        l.workingDirectory = path;
-        return l;
-    }
-    std::string path;
-};
-
-testing::AssertionResult endedNormally(std::optional<int> status) {
-    if (!status) return testing::AssertionFailure() << "still running";
-    if (!WIFEXITED(*status)) return testing::AssertionFailure() << "status " << *status;
-    if (WEXITSTATUS(*status) != 0)
-        return testing::AssertionFailure() << "exit status " << WEXITSTATUS(*status);
-    return testing::AssertionSuccess();
-}
 
 // The byte a window cell shows for a record byte: the bytes the console would act on are
 // shown as display codes, every other byte as itself.
@@ -97,7 +55,7 @@ std::string glyphsDrawn(std::string_view bytes) {
 }
 
 TEST(Screens, BannerLinesAreCentredAndTheNamePromptStandsOnRow10) {
-    Directory dir;
+    TestDirectory dir;
     PtySession s(dir.launch());
     ASSERT_TRUE(s.waitForText(promptRow, fileNamePrompt));
     const struct {
@@ -138,7 +96,7 @@ TEST(Screens, BannerLinesAreCentredAndTheNamePromptStandsOnRow10) {
 }
 
 TEST(Screens, APathThroughAMissingDirectoryEndsWithError76AndTheClosingDialogue) {
-    Directory dir;
+    TestDirectory dir;
     PtySession s(dir.launch());
     ASSERT_TRUE(s.waitForText(promptRow, fileNamePrompt));
     s.sendKeys("NODIR/DATA.DAT" + key::enter);
@@ -166,7 +124,7 @@ TEST(Screens, TheEditingScreenShowsEveryByteAsAGlyphWithTheSeparatorAndTheRevers
     for (int b = 0; b < 256; ++b) data += char(b);
     const std::string fifth = "the fifth record: plain text" + std::string(36, '.');
     data += fifth;
-    Directory dir;
+    TestDirectory dir;
     dir.write("DATA.DAT", data);
     PtySession s(dir.launch());
     ASSERT_TRUE(s.waitForText(promptRow, fileNamePrompt));

@@ -5,6 +5,7 @@
 #include <string>
 
 #include "console/glyphs.h"
+#include "e2e_support.h"
 #include "pty_session.h"
 #include "terminal_probe.h"
 
@@ -15,14 +16,6 @@ Launch probeLaunch(int (*probe)()) {
     Launch launch;
     launch.childMain = probe;
     return launch;
-}
-
-testing::AssertionResult endedNormally(std::optional<int> status) {
-    if (!status) return testing::AssertionFailure() << "still running";
-    if (!WIFEXITED(*status)) return testing::AssertionFailure() << "status " << *status;
-    if (WEXITSTATUS(*status) != 0)
-        return testing::AssertionFailure() << "exit status " << WEXITSTATUS(*status);
-    return testing::AssertionSuccess();
 }
 
 TEST(TerminalBackend, EveryByteShowsAsItsCp437GlyphInOneCell) {

@@ -1,21 +1,16 @@
 // One-record moves at the window's edges through a real terminal: the rows that stay are moved
 // on the terminal by deleting or inserting a line in a scrolling region, and what the terminal
 // then shows is exactly the window, the status area left in place.
-#include <stdlib.h>
-
-#include <filesystem>
-#include <fstream>
 #include <string>
 
+#include "e2e_support.h"
 #include "pty_session.h"
 
 namespace recpad::e2e {
 namespace {
 
-namespace fs = std::filesystem;
-
 constexpr int recordLength = 40;
-constexpr int records = 30;
+constexpr int recordCount = 30;
 
 std::string recordText(int n) {
     std::string text = "record " + std::to_string(n) + " ";
@@ -25,25 +20,8 @@ std::string recordText(int n) {
 
 // What window row shows for record n, trailing blanks left out.
 std::string rowFor(int n) {
-    return n <= records ? recordText(n) : "PAST EOF";
+    return n <= recordCount ? recordText(n) : "PAST EOF";
 }
-
-class DataFile {
-  public:
-    DataFile() {
-        std::string pattern = (fs::temp_directory_path() / "recpad-moves-XXXXXX").string();
-        path = mkdtemp(pattern.data()) ? pattern : std::string();
-        std::ofstream out(path + "/DATA.DAT", std::ios::binary);
-        for (int n = 1; n <= records; ++n) out << recordText(n);
-    }
-    ~DataFile() {
-        std::error_code ignored;
-        fs::remove_all(path, ignored);
-    }
-    DataFile(const DataFile&) = delete;
-    DataFile& operator=(const DataFile&) = delete;
-    std::string path;
-};
 
 std::string repeat(const std::string& keys, int times) {
     std::string all;
@@ -69,15 +47,12 @@ TEST(WindowMoves, OneRecordMovesAtTheEdgesMoveTheTerminalsRowsAndDrawOnlyTheNewO
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
-        DataFile data;
-        Launch launch = PtySession::recpad();
-        launch.workingDirectory = data.path;
-        PtySession s(launch);
-        ASSERT_TRUE(s.waitForText(10, "Name of file to edit"));
-        s.sendKeys("DATA.DAT" + key::enter);
-        ASSERT_TRUE(s.waitForText(11, "Record length"));
-        s.sendKeys(std::to_string(recordLength) + key::enter);
-        ASSERT_TRUE(s.waitForText(25, "COL 1"));
+        TestDirectory dir;
+        std::string data;
+        for (int n = 1; n <= recordCount; ++n) data += recordText(n);
+        dir.write("DATA.DAT", data);
+        PtySession s(dir.launch());
+        ASSERT_TRUE(openInEditor(s, "DATA.DAT", std::to_string(recordLength)));
         s.sendKeys(c.before);
         const int beforeTop = c.top + (c.cursorRow == 20 ? -1 : 1);
         ASSERT_TRUE(s.waitFor(
@@ -103,7 +78,7 @@ TEST(WindowMoves, OneRecordMovesAtTheEdgesMoveTheTerminalsRowsAndDrawOnlyTheNewO
         EXPECT_EQ(s.cursor().row, c.cursorRow);
         EXPECT_TRUE(s.attributes(25, 1).reverseBar());
         EXPECT_TRUE(onlyOwnControls(moved));
-        s.sendKeys("\x0bQ");
+        s.sendKeys(key::ctrlK + "Q");
         EXPECT_TRUE(s.waitForExit().has_value());
     }
 }

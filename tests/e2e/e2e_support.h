@@ -1,0 +1,67 @@
+// What the end-to-end tests share around the harness: a directory of the test's own for the
+// program to work in, the start-up prompts and the way past them to the editing screen, and
+// the checks of how the program ended.
+//
+//   TestDirectory dir;
+//   dir.write("DATA.DAT", records(1, 30, 10));
+//   PtySession s(dir.launch());
+//   ASSERT_TRUE(openInEditor(s, "DATA.DAT", "10"));
+//   ...
+//   ASSERT_TRUE(finishWithSave(s));
+//   EXPECT_EQ(dir.read("DATA.DAT"), ...);
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <map>
+#include <optional>
+#include <set>
+#include <string>
+
+#include "pty_session.h"
+
+namespace recpad::e2e {
+
+inline const std::string fileNamePrompt = "Name of file to edit (CTRL-C to exit): ";
+inline const std::string lengthPrompt = "Record length (1-2048, or C to compute): ";
+inline constexpr int promptRow = 10;  // the file name's; the record length's is the next
+
+// A directory of the test's own, made empty and removed with everything in it afterwards.
+class TestDirectory {
+  public:
+    TestDirectory();
+    ~TestDirectory();
+    TestDirectory(const TestDirectory&) = delete;
+    TestDirectory& operator=(const TestDirectory&) = delete;
+
+    std::string file(const std::string& name) const;
+    void write(const std::string& name, const std::string& bytes) const;
+    std::string read(const std::string& name) const;  // empty when there is no such file
+    std::set<std::string> names() const;
+    std::map<std::string, std::string> contents() const;  // every file and its bytes
+    // build/recpad with this directory as its working directory.
+    Launch launch() const;
+
+    std::string path;  // empty when the directory could not be made
+};
+
+// Record n of `length` bytes: its number and letters, printable, so every row names its record.
+std::string recordText(int n, int length);
+std::string records(int first, int last, int length);
+
+// The wait status of a normal end: exit status 0.
+testing::AssertionResult endedNormally(std::optional<int> status);
+
+// Some row of the screen holds `text`.
+testing::AssertionResult shows(PtySession& s, const std::string& text,
+                               std::chrono::milliseconds within = defaultWait);
+
+// Answers the two prompts and waits for the editing screen, its status area drawn in full.
+testing::AssertionResult openInEditor(PtySession& s, const std::string& name,
+                                      const std::string& length);
+
+// Ctrl-K D: the page written, the program ended normally and the terminal restored.
+testing::AssertionResult finishWithSave(PtySession& s);
+
+}  // namespace recpad::e2e
