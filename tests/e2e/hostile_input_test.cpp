@@ -1,81 +1,18 @@
 // Hostile bytes and names through the real program: records and names holding terminal
 // controls reach the terminal only as glyphs, unknown sequences typed at the editing screen
 // change no byte, and names a shell would split or run open exactly the file of that name.
-#include <signal.h>
-#include <sys/wait.h>
-#include <unistd.h>
-
-#include <filesystem>
-#include <fstream>
 #include <map>
 #include <random>
-#include <sstream>
 #include <string>
 #include <vector>
 
 #include "console/glyphs.h"
+#include "e2e_support.h"
 #include "pty_session.h"
 #include "tests/fuzz/input_checks.h"
 
 namespace recpad::e2e {
 namespace {
-
-namespace fs = std::filesystem;
-
-class TempDirectory {
-  public:
-    TempDirectory() {
-        std::string templ = (fs::temp_directory_path() / "recpad-hostile-XXXXXX").string();
-        if (mkdtemp(templ.data())) path = templ;
-    }
-    ~TempDirectory() {
-        std::error_code ignored;
-        fs::remove_all(path, ignored);
-    }
-    TempDirectory(const TempDirectory&) = delete;
-    TempDirectory& operator=(const TempDirectory&) = delete;
-    std::string file(const std::string& name) const { return (fs::path(path) / name).string(); }
-    void write(const std::string& name, const std::string& bytes) const {
-        std::ofstream(file(name), std::ios::binary) << bytes;
-    }
-    std::string read(const std::string& name) const {
-        std::ifstream in(file(name), std::ios::binary);
-        std::ostringstream s;
-        s << in.rdbuf();
-        return s.str();
-    }
-    // Every file and its bytes.
-    std::map<std::string, std::string> contents() const {
-        std::map<std::string, std::string> all;
-        for (const auto& entry : fs::directory_iterator(path)) {
-            std::string name = entry.path().filename().string();
-            all[name] = read(name);
-        }
-        return all;
-    }
-    std::string path;
-};
-
-testing::AssertionResult endedNormally(std::optional<int> status) {
-    if (!status) return testing::AssertionFailure() << "still running";
-    if (!WIFEXITED(*status) || WEXITSTATUS(*status) != 0)
-        return testing::AssertionFailure() << "status " << *status;
-    return testing::AssertionSuccess();
-}
-
-testing::AssertionResult shows(PtySession& s, const std::string& text) {
-    return s.waitFor([&] { return s.screenText().find(text) != std::string::npos; }, text);
-}
-
-// Ctrl-K D: the page written and the program ended.
-testing::AssertionResult finish(PtySession& s) {
-    s.sendKeys(
-        "\x0b"
-        "D");
-    testing::AssertionResult ended = endedNormally(s.waitForExit());
-    if (!ended) return ended;
-    return s.terminalRestored();
-}
 
 // --- The program's own sequences ----------------------------------------------------------
 
@@ -219,16 +156,12 @@ std::string fitted(const std::string& text, std::size_t length) {
 
 TEST(HostileInput, ControlsInRecordsReachTheTerminalOnlyAsGlyphs) {
     constexpr std::size_t length = 60;
-    TempDirectory dir;
+    TestDirectory dir;
     std::string data;
     for (const std::string& text : hostileRecords) data += fitted(text, length);
     dir.write("EVIL.DAT", data);
-    Launch launch = PtySession::recpad();
-    launch.workingDirectory = dir.path;
-    PtySession s(launch);
-    ASSERT_TRUE(shows(s, "Name of file to edit"));
-    s.sendKeys("EVIL.DAT\r60\r");
-    ASSERT_TRUE(shows(s, "File: EVIL.DAT"));
+    PtySession s(dir.launch());
+    ASSERT_TRUE(openInEditor(s, "EVIL.DAT", "60"));
     for (std::size_t i = 0; i < hostileRecords.size(); ++i) {
         SCOPED_TRACE(checks::hex(hostileRecords[i]));
         const std::string want = shownGlyphs(fitted(hostileRecords[i], length));
@@ -258,7 +191,7 @@ TEST(HostileInput, ControlsInRecordsReachTheTerminalOnlyAsGlyphs) {
     }
     std::string last = fitted(hostileRecords.back(), length).replace(0, typed.size(), typed);
     ASSERT_TRUE(s.waitFor([&] { return s.rowText(10) == shownGlyphs(last); }, shownGlyphs(last)));
-    EXPECT_TRUE(finish(s));
+    EXPECT_TRUE(finishWithSave(s));
     EXPECT_TRUE(onlyProgramSequences(s.rawOutput()));
     std::string written = data;
     written.replace(9 * length, length, last);
@@ -284,22 +217,20 @@ TEST(HostileInput, ControlsInNamesReachTheTerminalOnlyAsGlyphs) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.file);
-        TempDirectory dir;
+        TestDirectory dir;
         dir.write(c.file, std::string(30, 'n'));
-        Launch launch = PtySession::recpad();
-        launch.workingDirectory = dir.path;
-        PtySession s(launch);
+        PtySession s(dir.launch());
         ASSERT_TRUE(shows(s, "Name of file to edit"));
         s.sendKeys(std::string(c.typed) + "\r");
         ASSERT_TRUE(shows(s, "Record length"));
         s.sendKeys("10\r");
         ASSERT_TRUE(shows(s, c.shown));
         // The target of a transfer is shown too: in the question and in the report.
-        s.sendKeys(std::string("\x0bT") + c.typed + "\r");
+        s.sendKeys(key::ctrlK + "T" + c.typed + "\r");
         ASSERT_TRUE(shows(s, "Overwrite it? (Y/N):"));
         s.sendKeys("n");
         ASSERT_TRUE(shows(s, c.shown));
-        EXPECT_TRUE(finish(s));
+        EXPECT_TRUE(finishWithSave(s));
         EXPECT_TRUE(onlyProgramSequences(s.rawOutput()));
         EXPECT_EQ(dir.contents(),
                   (std::map<std::string, std::string>{{c.file, std::string(30, 'n')}}));
@@ -325,7 +256,7 @@ TEST(HostileInput, NamesAShellWouldReadDifferentlyOpenExactlyThatFile) {
         "back\\slash",
         "semi;colon'\"",
     };
-    TempDirectory dir;
+    TestDirectory dir;
     std::map<std::string, std::string> files = {
         {"x", "keep x"}, {"my", "keep my"}, {"data.dat", "keep data"}, {"a", "keep a"}};
     for (std::size_t i = 0; i < names.size(); ++i) {
@@ -337,9 +268,7 @@ TEST(HostileInput, NamesAShellWouldReadDifferentlyOpenExactlyThatFile) {
 
     for (std::size_t i = 0; i < names.size(); ++i) {
         SCOPED_TRACE("[" + names[i] + "]");
-        Launch launch = PtySession::recpad();
-        launch.workingDirectory = dir.path;
-        PtySession s(launch);
+        PtySession s(dir.launch());
         ASSERT_TRUE(shows(s, "Name of file to edit"));
         s.sendKeys(names[i] + "\r");
         ASSERT_TRUE(shows(s, "Record length"));
@@ -350,23 +279,21 @@ TEST(HostileInput, NamesAShellWouldReadDifferentlyOpenExactlyThatFile) {
         EXPECT_EQ(s.rowText(1), files[names[i]].substr(0, 10));
         s.sendKeys("#");
         ASSERT_TRUE(s.waitFor([&] { return s.rowText(1)[0] == '#'; }, "the edit"));
-        EXPECT_TRUE(finish(s));
+        EXPECT_TRUE(finishWithSave(s));
         files[names[i]][0] = '#';
         EXPECT_EQ(dir.contents(), files) << "exactly that file changed, nothing else appeared";
     }
 
     // As a transfer's target, such a name is created as it is.
-    Launch launch = PtySession::recpad();
-    launch.workingDirectory = dir.path;
-    PtySession s(launch);
+    PtySession s(dir.launch());
     ASSERT_TRUE(shows(s, "Name of file to edit"));
     s.sendKeys("x\r2\r");
     ASSERT_TRUE(shows(s, "File: x"));
-    s.sendKeys("\x0bT$(touch pwned); rm x.out\r");
+    s.sendKeys(key::ctrlK + "T$(touch pwned); rm x.out\r");
     ASSERT_TRUE(shows(s, "Press any key to continue"));
     s.sendKeys("z");
     ASSERT_TRUE(shows(s, "Total records in file:"));
-    EXPECT_TRUE(finish(s));
+    EXPECT_TRUE(finishWithSave(s));
     files["$(touch pwned); rm x.out"] = "keep x";
     EXPECT_EQ(dir.contents(), files);
 }
@@ -387,16 +314,14 @@ TEST(HostileInput, WildcardNamesAreRefusedAndNothingIsTouched) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.keys);
-        TempDirectory dir;
+        TestDirectory dir;
         const std::map<std::string, std::string> files = {{"*.dat", "star star "},
                                                           {"?.dat", "what what "},
                                                           {"a.dat", "aaaaaaaaaa"},
                                                           {"b.dat", "bbbbbbbbbb"},
                                                           {"[ab].dat", "brackets.."}};
         for (const auto& [name, bytes] : files) dir.write(name, bytes);
-        Launch launch = PtySession::recpad();
-        launch.workingDirectory = dir.path;
-        PtySession s(launch);
+        PtySession s(dir.launch());
         ASSERT_TRUE(shows(s, "Name of file to edit"));
         s.sendKeys(c.keys);
         if (c.refused) {
@@ -410,7 +335,7 @@ TEST(HostileInput, WildcardNamesAreRefusedAndNothingIsTouched) {
         } else {
             ASSERT_TRUE(shows(s, "File: [ab].dat"));
             EXPECT_EQ(s.rowText(1), "brackets..");
-            EXPECT_TRUE(finish(s));
+            EXPECT_TRUE(finishWithSave(s));
         }
         EXPECT_EQ(dir.contents(), files);
     }
@@ -421,16 +346,12 @@ TEST(HostileInput, WildcardNamesAreRefusedAndNothingIsTouched) {
 // A thousand unknown sequences from the random tests' generator, in batches each followed by a
 // cursor move that shows it was read: no record byte changes.
 TEST(HostileInput, UnknownSequencesAtTheEditingScreenTypeNothing) {
-    TempDirectory dir;
+    TestDirectory dir;
     std::string data;
     for (int n = 1; n <= 30; ++n) data += fitted("record " + std::to_string(n), 20);
     dir.write("DATA.DAT", data);
-    Launch launch = PtySession::recpad();
-    launch.workingDirectory = dir.path;
-    PtySession s(launch);
-    ASSERT_TRUE(shows(s, "Name of file to edit"));
-    s.sendKeys("DATA.DAT\r20\r");
-    ASSERT_TRUE(shows(s, "File: DATA.DAT"));
+    PtySession s(dir.launch());
+    ASSERT_TRUE(openInEditor(s, "DATA.DAT", "20"));
     std::vector<std::string> window;
     for (int r = 1; r <= 20; ++r) window.push_back(s.rowText(r));
 
@@ -451,7 +372,7 @@ TEST(HostileInput, UnknownSequencesAtTheEditingScreenTypeNothing) {
             << "batch " << batch;
     }
     for (int r = 1; r <= 20; ++r) EXPECT_EQ(s.rowText(r), window[std::size_t(r - 1)]) << r;
-    EXPECT_TRUE(finish(s));
+    EXPECT_TRUE(finishWithSave(s));
     EXPECT_EQ(dir.read("DATA.DAT"), data);
     EXPECT_TRUE(onlyProgramSequences(s.rawOutput()));
     RecordProperty("sequences", std::to_string(sequences));

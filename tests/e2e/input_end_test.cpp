@@ -9,53 +9,18 @@
 #include <unistd.h>
 
 #include <chrono>
-#include <filesystem>
-#include <fstream>
 #include <set>
-#include <sstream>
 #include <string>
 
+#include "e2e_support.h"
 #include "pty_session.h"
 
 namespace recpad::e2e {
 namespace {
 
-namespace fs = std::filesystem;
-
 // Far above the few milliseconds a start and an end take, even under the sanitizers, and far
 // below what a loop spinning until the deadline would use.
 constexpr double cpuBoundSeconds = 1.0;
-
-class TempDirectory {
-  public:
-    TempDirectory() {
-        std::string templ = (fs::temp_directory_path() / "recpad-input-end-XXXXXX").string();
-        if (mkdtemp(templ.data())) path = templ;
-    }
-    ~TempDirectory() {
-        std::error_code ignored;
-        fs::remove_all(path, ignored);
-    }
-    TempDirectory(const TempDirectory&) = delete;
-    TempDirectory& operator=(const TempDirectory&) = delete;
-    std::string file(const std::string& name) const { return (fs::path(path) / name).string(); }
-    void write(const std::string& name, const std::string& bytes) const {
-        std::ofstream(file(name), std::ios::binary) << bytes;
-    }
-    std::string read(const std::string& name) const {
-        std::ifstream in(file(name), std::ios::binary);
-        std::ostringstream s;
-        s << in.rdbuf();
-        return s.str();
-    }
-    std::set<std::string> names() const {
-        std::set<std::string> all;
-        for (const auto& entry : fs::directory_iterator(path))
-            all.insert(entry.path().filename().string());
-        return all;
-    }
-    std::string path;
-};
 
 double cpuSeconds(const rusage& usage) {
     return double(usage.ru_utime.tv_sec + usage.ru_stime.tv_sec) +
@@ -102,7 +67,7 @@ struct Outcome {
 };
 
 // Runs recpad in `dir` with no terminal at all: the script as standard input, then its end.
-Outcome runWithoutTerminal(const TempDirectory& dir, const std::string& script, Input in,
+Outcome runWithoutTerminal(const TestDirectory& dir, const std::string& script, Input in,
                            Output out) {
     Outcome run;
     dir.write(".script", script);
@@ -207,7 +172,7 @@ TEST(InputEnd, WhereverTheKeysRunOutTheProgramEndsAsABreakDoesWithoutSpinning) {
     for (const Script& script : scripts) {
         for (Input in : {Input::closedPipe, Input::file}) {
             SCOPED_TRACE(std::string("keys from ") + nameOf(in) + ", ending at " + script.where);
-            TempDirectory dir;
+            TestDirectory dir;
             dir.write("DATA.DAT", data);
             dir.write("OLD.DAT", "keep me");
             Outcome run = runWithoutTerminal(dir, script.keys, in, Output::file);
@@ -234,7 +199,7 @@ TEST(InputEnd, NoKeysAtAllWhateverTheOutputIs) {
         for (Output out :
              {Output::file, Output::pipe, Output::closedPipe, Output::devNull, Output::closed}) {
             SCOPED_TRACE(std::string("keys from ") + nameOf(in) + ", screen to " + nameOf(out));
-            TempDirectory dir;
+            TestDirectory dir;
             Outcome run = runWithoutTerminal(dir, "", in, out);
             EXPECT_TRUE(endedCleanly(run));
             EXPECT_LT(cpuSeconds(run.usage), cpuBoundSeconds);
@@ -249,7 +214,7 @@ TEST(InputEnd, NoKeysAtAllWhateverTheOutputIs) {
 TEST(InputEnd, AScriptThatFinishesWritesItsPageWhateverTheOutputIs) {
     for (Output out : {Output::file, Output::pipe, Output::closedPipe, Output::devNull}) {
         SCOPED_TRACE(std::string("screen to ") + nameOf(out));
-        TempDirectory dir;
+        TestDirectory dir;
         dir.write("DATA.DAT", data);
         Outcome run = runWithoutTerminal(dir,
                                          "DATA.DAT\r9\rXYZ\x0b"
@@ -271,7 +236,7 @@ TEST(InputEnd, AScriptThatFinishesWritesItsPageWhateverTheOutputIs) {
 TEST(InputEnd, KeysFromATerminalWithTheScreenRedirected) {
     for (const char* redirect : {"> .screen", "| cat > .screen"}) {
         SCOPED_TRACE(redirect);
-        TempDirectory dir;
+        TestDirectory dir;
         dir.write("DATA.DAT", data);
         Launch launch;
         launch.argv = {"/bin/sh", "-c", std::string(RECPAD_BINARY) + " " + redirect};
@@ -299,7 +264,7 @@ TEST(InputEnd, KeysFromATerminalWithTheScreenRedirected) {
 
 // The screen on the terminal, keys from a pipe that ends: no closing dialogue to wait in.
 TEST(InputEnd, KeysFromAPipeThatEndsWithTheScreenOnTheTerminal) {
-    TempDirectory dir;
+    TestDirectory dir;
     dir.write("DATA.DAT", data);
     Launch launch;
     launch.argv = {"/bin/sh", "-c", std::string("printf 'DATA.DAT\\r9\\rXYZ' | ") + RECPAD_BINARY};

@@ -2,47 +2,19 @@
 // the screen while keys go on working; large enough again, exactly the screen that a session
 // never resized shows after the same keys.
 #include <signal.h>
-#include <sys/wait.h>
-#include <unistd.h>
 
 #include <filesystem>
 #include <fstream>
-#include <functional>
 #include <string>
 #include <vector>
 
+#include "e2e_support.h"
 #include "pty_session.h"
 
 namespace recpad::e2e {
 namespace {
 
 namespace fs = std::filesystem;
-
-class TempDirectory {
-  public:
-    TempDirectory() {
-        std::string templ = (fs::temp_directory_path() / "recpad-resize-XXXXXX").string();
-        if (mkdtemp(templ.data())) path = templ;
-    }
-    ~TempDirectory() {
-        std::error_code ignored;
-        fs::remove_all(path, ignored);
-    }
-    TempDirectory(const TempDirectory&) = delete;
-    TempDirectory& operator=(const TempDirectory&) = delete;
-    std::string file(const std::string& name) const { return (fs::path(path) / name).string(); }
-    std::string path;
-};
-
-std::string records(int count, int length) {
-    std::string bytes;
-    for (int n = 1; n <= count; ++n) {
-        std::string rec = "R" + std::to_string(n) + ":";
-        while (int(rec.size()) < length) rec += char('a' + (rec.size() + std::size_t(n)) % 26);
-        bytes += rec;
-    }
-    return bytes;
-}
 
 std::vector<std::string> rowsOf(const PtySession& s) {
     std::vector<std::string> rows;
@@ -120,32 +92,22 @@ const Case cases[] = {
 void reach(PtySession& s, const std::vector<Step>& steps) {
     for (const Step& step : steps) {
         s.sendKeys(step.keys);
-        ASSERT_TRUE(s.waitFor([&] { return s.screenText().find(step.shows) != std::string::npos; },
-                              step.shows));
+        ASSERT_TRUE(shows(s, step.shows));
     }
-}
-
-testing::AssertionResult shows(PtySession& s, const std::string& text) {
-    return s.waitFor([&] { return s.screenText().find(text) != std::string::npos; }, text);
 }
 
 TEST(Resize, TooSmallShowsTheNoticeAndBackShowsExactlyTheScreenWithEveryKeyApplied) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.where);
-        TempDirectory refDir, dir;
-        for (const TempDirectory* d : {&refDir, &dir})
-            std::ofstream(d->file("DATA.DAT"), std::ios::binary) << records(30, 10);
+        TestDirectory refDir, dir;
+        for (const TestDirectory* d : {&refDir, &dir}) d->write("DATA.DAT", records(1, 30, 10));
 
-        Launch refLaunch = PtySession::recpad();
-        refLaunch.workingDirectory = refDir.path;
-        PtySession reference(refLaunch);
+        PtySession reference(refDir.launch());
         ASSERT_NO_FATAL_FAILURE(reach(reference, c.reach));
         reference.sendKeys(c.whileSmall);
         ASSERT_TRUE(shows(reference, c.settled));
 
-        Launch launch = PtySession::recpad();
-        launch.workingDirectory = dir.path;
-        PtySession s(launch);
+        PtySession s(dir.launch());
         ASSERT_NO_FATAL_FAILURE(reach(s, c.reach));
         s.resize(40, 10);
         ASSERT_TRUE(showsNotice(s, 40, 10));
@@ -165,30 +127,24 @@ TEST(Resize, TooSmallShowsTheNoticeAndBackShowsExactlyTheScreenWithEveryKeyAppli
         EXPECT_TRUE(sameCursor(s, reference));
         EXPECT_EQ(s.bells(), reference.bells());
         s.sendSignal(SIGTERM);
-        std::optional<int> status = s.waitForExit();
-        EXPECT_TRUE(status && WIFEXITED(*status) && WEXITSTATUS(*status) == 0);
+        EXPECT_TRUE(endedNormally(s.waitForExit()));
         EXPECT_TRUE(s.terminalRestored());
     }
 }
 
 // Resizes between keys, as a window being dragged gives them: every key still counts once.
 TEST(Resize, ManyResizesBetweenKeysLoseNoKey) {
-    TempDirectory refDir, dir;
-    for (const TempDirectory* d : {&refDir, &dir})
-        std::ofstream(d->file("DATA.DAT"), std::ios::binary) << records(30, 10);
+    TestDirectory refDir, dir;
+    for (const TestDirectory* d : {&refDir, &dir}) d->write("DATA.DAT", records(1, 30, 10));
     const std::string keys = "The quick brown fox jumps over the lazy dog 0123456789";
     const std::pair<int, int> sizes[] = {{40, 10}, {200, 60}, {80, 25}, {79, 24}, {120, 30}};
 
-    Launch refLaunch = PtySession::recpad();
-    refLaunch.workingDirectory = refDir.path;
-    PtySession reference(refLaunch);
+    PtySession reference(refDir.launch());
     ASSERT_NO_FATAL_FAILURE(reach(reference, toEditor));
     reference.sendKeys(keys);
     ASSERT_TRUE(shows(reference, "6789klmnop"));
 
-    Launch launch = PtySession::recpad();
-    launch.workingDirectory = dir.path;
-    PtySession s(launch);
+    PtySession s(dir.launch());
     ASSERT_NO_FATAL_FAILURE(reach(s, toEditor));
     for (std::size_t i = 0; i < keys.size(); ++i) {
         auto [columns, rows] = sizes[i % std::size(sizes)];
@@ -198,18 +154,11 @@ TEST(Resize, ManyResizesBetweenKeysLoseNoKey) {
     s.resize(80, 25);
     EXPECT_TRUE(s.waitForScreen(rowsOf(reference)));
     EXPECT_TRUE(sameCursor(s, reference));
-    s.sendKeys(
-        "\x0b"
-        "D");
-    reference.sendKeys(
-        "\x0b"
-        "D");
+    s.sendKeys(key::ctrlK + "D");
+    reference.sendKeys(key::ctrlK + "D");
     EXPECT_TRUE(s.waitForExit().has_value());
     EXPECT_TRUE(reference.waitForExit().has_value());
-    std::ifstream a(refDir.file("DATA.DAT"), std::ios::binary),
-        b(dir.file("DATA.DAT"), std::ios::binary);
-    EXPECT_EQ(std::string(std::istreambuf_iterator<char>(b), {}),
-              std::string(std::istreambuf_iterator<char>(a), {}));
+    EXPECT_EQ(dir.read("DATA.DAT"), refDir.read("DATA.DAT"));
 }
 
 // However narrow, the notice keeps each size whole and within the width.
@@ -230,18 +179,16 @@ TEST(Resize, TheNoticeFitsEveryTooSmallSize) {
 // A transfer long enough to be running throughout: 2,147,483,647 one-byte records of a sparse
 // file, copied to /dev/null so that nothing takes room.
 TEST(Resize, DuringATransferTheNoticeThenTheTransferScreenAgain) {
-    TempDirectory dir;
+    TestDirectory dir;
     {
         std::ofstream(dir.file("BIG.DAT"), std::ios::binary);
         fs::resize_file(dir.file("BIG.DAT"), 2147483647u);
     }
-    Launch launch = PtySession::recpad();
-    launch.workingDirectory = dir.path;
-    PtySession s(launch);
+    PtySession s(dir.launch());
     ASSERT_NO_FATAL_FAILURE(reach(s, {{"", namePrompt},
                                       {"BIG.DAT\r", "Record length"},
                                       {"1\r", "File: BIG.DAT"},
-                                      {"\x0bT/dev/null\r", "From BIG.DAT to /dev/null"}}));
+                                      {key::ctrlK + "T/dev/null\r", "From BIG.DAT to /dev/null"}}));
     // The progress number goes to column 41, over the end of this long a count line.
     const std::string counting = " 2147483647 records.  Transferring recor";
     auto progress = [&] {
@@ -271,8 +218,7 @@ TEST(Resize, DuringATransferTheNoticeThenTheTransferScreenAgain) {
         seen = progress();
     }
     s.sendSignal(SIGTERM);
-    std::optional<int> status = s.waitForExit(std::chrono::milliseconds(10000));
-    EXPECT_TRUE(status && WIFEXITED(*status) && WEXITSTATUS(*status) == 0);
+    EXPECT_TRUE(endedNormally(s.waitForExit(std::chrono::milliseconds(10000))));
     EXPECT_TRUE(s.terminalRestored());
     EXPECT_EQ(fs::file_size(dir.file("BIG.DAT")), 2147483647u);
 }
