@@ -26,6 +26,7 @@
 #include <string>
 #include <vector>
 
+#include "e2e_support.h"
 #include "pty_session.h"
 
 namespace recpad::e2e {
@@ -33,51 +34,8 @@ namespace {
 
 namespace fs = std::filesystem;
 
-const std::string fileNamePrompt = "Name of file to edit (CTRL-C to exit): ";
 const std::string closingText = "Hit any key to return to system";
-constexpr int promptRow = 10;
 constexpr uid_t nobody = 65534;
-const std::string ctrlK = "\x0b";
-
-// Record n: its number and letters, printable, so every row on the screen names its record.
-std::string recordText(int n, int length) {
-    std::string text = "R" + std::to_string(n) + ":";
-    while (int(text.size()) < length) text += char('a' + (text.size() + std::size_t(n)) % 26);
-    return text.substr(0, std::size_t(length));
-}
-
-std::string records(int first, int last, int length) {
-    std::string bytes;
-    for (int n = first; n <= last; ++n) bytes += recordText(n, length);
-    return bytes;
-}
-
-testing::AssertionResult endedNormally(std::optional<int> status) {
-    if (!status) return testing::AssertionFailure() << "still running";
-    if (!WIFEXITED(*status)) return testing::AssertionFailure() << "status " << *status;
-    if (WEXITSTATUS(*status) != 0)
-        return testing::AssertionFailure() << "exit status " << WEXITSTATUS(*status);
-    return testing::AssertionSuccess();
-}
-
-bool anyRowHas(const PtySession& s, const std::string& text) {
-    return s.screenText().find(text) != std::string::npos;
-}
-
-testing::AssertionResult waitForAnyRow(PtySession& s, const std::string& text,
-                                       std::chrono::milliseconds within = defaultWait) {
-    return s.waitFor([&] { return anyRowHas(s, text); }, "a row with \"" + text + "\"", within);
-}
-
-// The start-up dialogues, up to the editing screen showing its first page.
-testing::AssertionResult openForEditing(PtySession& s, const std::string& name, int length) {
-    if (auto shown = s.waitForText(promptRow, fileNamePrompt); !shown) return shown;
-    s.sendKeys(name + "\r");
-    if (auto asked = waitForAnyRow(s, "Record length (1-2048, or C to compute):"); !asked)
-        return asked;
-    s.sendKeys(std::to_string(length) + "\r");
-    return s.waitForText(22, "File: " + name);
-}
 
 // The files under `directory` that the process holds open, as /proc shows them.
 std::vector<std::string> openFilesUnder(pid_t pid, const std::string& directory) {
@@ -147,8 +105,8 @@ void expectErrorEnd(PtySession& s, int number, const std::string& directory) {
     char report[64];
     std::snprintf(report, sizeof report, "Error %02d occurred in module RECPAD   at address ",
                   number);
-    EXPECT_TRUE(waitForAnyRow(s, report));
-    ASSERT_TRUE(waitForAnyRow(s, closingText));
+    EXPECT_TRUE(shows(s, report));
+    ASSERT_TRUE(shows(s, closingText));
     ASSERT_TRUE(s.waitUntilReading());
     EXPECT_EQ(openFilesUnder(s.pid(), directory), std::vector<std::string>{});
     s.sendKeys("x");
@@ -182,35 +140,16 @@ Launch asNobody(Launch launch) {
 class FaultTest : public testing::Test {
   protected:
     void SetUp() override {
-        std::string templ = (fs::temp_directory_path() / "recpad-faults-XXXXXX").string();
-        ASSERT_NE(mkdtemp(templ.data()), nullptr);
-        dir = fs::canonical(templ).string();
-        fs::permissions(dir, fs::perms::owner_all | fs::perms::group_read | fs::perms::group_exec |
-                                 fs::perms::others_read | fs::perms::others_exec);
+        ASSERT_FALSE(dir.path.empty());
+        // As /proc names the files the program holds open.
+        dir.path = fs::canonical(dir.path).string();
+        fs::permissions(dir.path, fs::perms::owner_all | fs::perms::group_read |
+                                      fs::perms::group_exec | fs::perms::others_read |
+                                      fs::perms::others_exec);
     }
+    // The mounts go before the directory does.
     void TearDown() override {
         for (auto at = mounts.rbegin(); at != mounts.rend(); ++at) umount2(at->c_str(), MNT_DETACH);
-        std::error_code ignored;
-        fs::remove_all(dir, ignored);
-    }
-
-    std::string path(const std::string& name) const { return dir + "/" + name; }
-    void writeFile(const std::string& name, const std::string& bytes) const {
-        std::ofstream(path(name), std::ios::binary) << bytes;
-    }
-    std::string readFile(const std::string& name) const {
-        std::error_code missing;
-        const auto size = fs::file_size(path(name), missing);
-        if (missing) return {};
-        std::string bytes(std::size_t(size), '\0');
-        std::ifstream(path(name), std::ios::binary)
-            .read(bytes.data(), std::streamsize(bytes.size()));
-        return bytes;
-    }
-    Launch launch() const {
-        Launch l = PtySession::recpad();
-        l.workingDirectory = dir;
-        return l;
     }
 
     // A tmpfs of `options` at `name` in the test's directory, in a mount namespace of this
@@ -225,14 +164,15 @@ class FaultTest : public testing::Test {
             return std::string();
         }();
         if (!isolated.empty()) return isolated;
-        fs::create_directory(path(name));
-        if (mount("tmpfs", path(name).c_str(), "tmpfs", MS_NOSUID | MS_NODEV, options.c_str()) != 0)
+        fs::create_directory(dir.file(name));
+        if (mount("tmpfs", dir.file(name).c_str(), "tmpfs", MS_NOSUID | MS_NODEV,
+                  options.c_str()) != 0)
             return "cannot mount a tmpfs: " + std::string(std::strerror(errno));
-        mounts.push_back(path(name));
+        mounts.push_back(dir.file(name));
         return {};
     }
     std::string remountReadOnly(const std::string& name) {
-        if (mount(nullptr, path(name).c_str(), nullptr, MS_REMOUNT | MS_RDONLY, nullptr) != 0)
+        if (mount(nullptr, dir.file(name).c_str(), nullptr, MS_REMOUNT | MS_RDONLY, nullptr) != 0)
             return "cannot remount read-only: " + std::string(std::strerror(errno));
         return {};
     }
@@ -240,7 +180,7 @@ class FaultTest : public testing::Test {
     void expectReadOnlyEnd(const Launch& how, const std::string& name);
     void expectFullDiskEnd(const Launch& how, const std::string& target, int64_t room);
 
-    std::string dir;
+    TestDirectory dir;
     std::vector<std::string> mounts;
 };
 
@@ -254,34 +194,35 @@ constexpr int fullDiskRecords = 300000;  // 2.1 MB, of which the target gets abo
 // the closing dialogue, the target holding as many whole records as fitted, the data unchanged.
 void FaultTest::expectFullDiskEnd(const Launch& how, const std::string& target, int64_t room) {
     const std::string data = records(1, fullDiskRecords, fullDiskLength);
-    writeFile("DATA.DAT", data);
-    WriteWatch dataWrites(path("DATA.DAT"));
+    dir.write("DATA.DAT", data);
+    WriteWatch dataWrites(dir.file("DATA.DAT"));
     PtySession s(how);
-    ASSERT_TRUE(openForEditing(s, "DATA.DAT", fullDiskLength));
-    s.sendKeys(ctrlK + "T");
+    ASSERT_TRUE(openInEditor(s, "DATA.DAT", std::to_string(fullDiskLength)));
+    s.sendKeys(key::ctrlK + "T");
     ASSERT_TRUE(s.waitForText(22, "Transfer to file name: "));
     s.sendKeys(target + "\r");
-    expectErrorEnd(s, 61, dir);
-    const std::string copied = readFile(target);
+    expectErrorEnd(s, 61, dir.path);
+    const std::string copied = dir.read(target);
     EXPECT_EQ(copied.size() % fullDiskLength, 0u) << copied.size() << " bytes";
     EXPECT_GT(int64_t(copied.size()), room - 4096 - fullDiskLength) << "less than fitted";
     EXPECT_LE(int64_t(copied.size()), room);
     EXPECT_TRUE(copied == data.substr(0, copied.size())) << "the target is not the first records";
-    EXPECT_TRUE(readFile("DATA.DAT") == data) << "the data file changed";
+    EXPECT_TRUE(dir.read("DATA.DAT") == data) << "the data file changed";
     EXPECT_FALSE(dataWrites.written());
 }
 
 TEST_F(FaultTest, FileSizeLimitDuringTheTransferIsError61WithWholeRecordsInTheTarget) {
     const rlim_t room = 1500000;
-    expectFullDiskEnd(withFileSizeLimit(launch(), room), "OUT.DAT", int64_t(room));
+    expectFullDiskEnd(withFileSizeLimit(dir.launch(), room), "OUT.DAT", int64_t(room));
 }
 
 TEST_F(FaultTest, FullFileSystemDuringTheTransferIsError61WithWholeRecordsInTheTarget) {
     const std::string why = mountTmpfs("full", "size=1536k");
     if (!why.empty()) GTEST_SKIP() << why;
     struct statvfs space {};
-    ASSERT_EQ(statvfs(path("full").c_str(), &space), 0);
-    expectFullDiskEnd(launch(), "full/OUT.DAT", int64_t(space.f_bavail) * int64_t(space.f_frsize));
+    ASSERT_EQ(statvfs(dir.file("full").c_str(), &space), 0);
+    expectFullDiskEnd(dir.launch(), "full/OUT.DAT",
+                      int64_t(space.f_bavail) * int64_t(space.f_frsize));
 }
 
 // --- A data file that can be read but not written ---------------------------------------------
@@ -289,41 +230,41 @@ TEST_F(FaultTest, FullFileSystemDuringTheTransferIsError61WithWholeRecordsInTheT
 // DATA.DAT at `name` opens read-only; an edit moved off the page is error 75 with the file
 // closed, and neither the file nor its directory changes.
 void FaultTest::expectReadOnlyEnd(const Launch& how, const std::string& name) {
-    const std::string data = readFile(name);
+    const std::string data = dir.read(name);
     const auto listing = [&] {
         std::vector<std::string> names;
-        for (const auto& entry : fs::recursive_directory_iterator(dir))
+        for (const auto& entry : fs::recursive_directory_iterator(dir.path))
             names.push_back(entry.path().string());
         std::sort(names.begin(), names.end());
         return names;
     };
     const std::vector<std::string> before = listing();
     PtySession s(how);
-    ASSERT_TRUE(openForEditing(s, name, 10));
-    EXPECT_EQ(accessModeOf(s.pid(), path(name)), std::optional<int>(O_RDONLY));
+    ASSERT_TRUE(openInEditor(s, name, "10"));
+    EXPECT_EQ(accessModeOf(s.pid(), dir.file(name)), std::optional<int>(O_RDONLY));
     s.sendKeys("X");
     ASSERT_TRUE(s.waitForText(1, "X1:"));
     s.sendKeys(key::pgDn);
-    expectErrorEnd(s, 75, dir);
-    EXPECT_TRUE(readFile(name) == data) << "the file changed";
+    expectErrorEnd(s, 75, dir.path);
+    EXPECT_TRUE(dir.read(name) == data) << "the file changed";
     EXPECT_EQ(listing(), before);
 }
 
 TEST_F(FaultTest, ReadOnlyFileSystemOpensReadOnlyAndTheFirstWriteIsError75) {
     std::string why = mountTmpfs("ro", "size=1m");
     if (!why.empty()) GTEST_SKIP() << why;
-    writeFile("ro/DATA.DAT", records(1, 60, 10));
+    dir.write("ro/DATA.DAT", records(1, 60, 10));
     why = remountReadOnly("ro");
     if (!why.empty()) GTEST_SKIP() << why;
-    expectReadOnlyEnd(launch(), "ro/DATA.DAT");
+    expectReadOnlyEnd(dir.launch(), "ro/DATA.DAT");
 }
 
 // Root ignores file modes, so as root the program runs as nobody.
 TEST_F(FaultTest, FileWithoutWritePermissionOpensReadOnlyAndTheFirstWriteIsError75) {
-    writeFile("DATA.DAT", records(1, 60, 10));
-    fs::permissions(path("DATA.DAT"),
+    dir.write("DATA.DAT", records(1, 60, 10));
+    fs::permissions(dir.file("DATA.DAT"),
                     fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read);
-    expectReadOnlyEnd(geteuid() == 0 ? asNobody(launch()) : launch(), "DATA.DAT");
+    expectReadOnlyEnd(geteuid() == 0 ? asNobody(dir.launch()) : dir.launch(), "DATA.DAT");
 }
 
 // --- The data file changed by another program while it is edited ------------------------------
@@ -389,19 +330,19 @@ TEST_F(FaultTest, DataFileChangedByAnotherProgramReadsZerosPastItsEndAndWritesIn
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
-        writeFile("DATA.DAT", data);
-        PtySession s(launch());
-        ASSERT_TRUE(openForEditing(s, "DATA.DAT", 10));
+        dir.write("DATA.DAT", data);
+        PtySession s(dir.launch());
+        ASSERT_TRUE(openInEditor(s, "DATA.DAT", "10"));
         ASSERT_TRUE(waitForWindow(s, windowOf(1, 20, 10)));
-        c.change(path("DATA.DAT"));
+        c.change(dir.file("DATA.DAT"));
         s.sendKeys(c.move);
         EXPECT_TRUE(waitForWindow(s, c.window));
         std::string down;
         for (int i = 0; i < 9; ++i) down += key::down;
-        s.sendKeys(down + "X" + ctrlK + "D");
+        s.sendKeys(down + "X" + key::ctrlK + "D");
         EXPECT_TRUE(endedNormally(s.waitForExit()));
         EXPECT_TRUE(s.terminalRestored());
-        EXPECT_TRUE(readFile("DATA.DAT") == c.file) << "the file holds\n" << readFile("DATA.DAT");
+        EXPECT_TRUE(dir.read("DATA.DAT") == c.file) << "the file holds\n" << dir.read("DATA.DAT");
     }
 }
 
@@ -409,18 +350,18 @@ TEST_F(FaultTest, DataFileChangedByAnotherProgramReadsZerosPastItsEndAndWritesIn
 // there, and no file of that name is made again behind the user's back.
 TEST_F(FaultTest, DataFileRemovedByAnotherProgramIsStillEditedAndNotMadeAgain) {
     std::string data = records(1, 60, 10);
-    writeFile("DATA.DAT", data);
-    PtySession s(launch());
-    ASSERT_TRUE(openForEditing(s, "DATA.DAT", 10));
+    dir.write("DATA.DAT", data);
+    PtySession s(dir.launch());
+    ASSERT_TRUE(openInEditor(s, "DATA.DAT", "10"));
     ASSERT_TRUE(waitForWindow(s, windowOf(1, 20, 10)));
-    ASSERT_TRUE(fs::remove(path("DATA.DAT")));
+    ASSERT_TRUE(fs::remove(dir.file("DATA.DAT")));
     s.sendKeys(key::pgDn);
     EXPECT_TRUE(waitForWindow(s, windowOf(21, 40, 10)));
     s.sendKeys("X" + key::pgUp);  // the page move writes record 21
     EXPECT_TRUE(waitForWindow(s, windowOf(1, 20, 10)));
     data[200] = 'X';
-    const std::vector<std::string> open = openFilesUnder(s.pid(), dir);
-    ASSERT_EQ(open, std::vector<std::string>{path("DATA.DAT") + " (deleted)"});
+    const std::vector<std::string> open = openFilesUnder(s.pid(), dir.path);
+    ASSERT_EQ(open, std::vector<std::string>{dir.file("DATA.DAT") + " (deleted)"});
     std::string held;
     for (const auto& entry : fs::directory_iterator("/proc/" + std::to_string(s.pid()) + "/fd")) {
         std::error_code error;
@@ -429,10 +370,10 @@ TEST_F(FaultTest, DataFileRemovedByAnotherProgramIsStillEditedAndNotMadeAgain) {
         held.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
     }
     EXPECT_TRUE(held == data) << "the open file holds\n" << held;
-    s.sendKeys(ctrlK + "D");
+    s.sendKeys(key::ctrlK + "D");
     EXPECT_TRUE(endedNormally(s.waitForExit()));
     EXPECT_TRUE(s.terminalRestored());
-    EXPECT_FALSE(fs::exists(path("DATA.DAT")));
+    EXPECT_FALSE(fs::exists(dir.file("DATA.DAT")));
 }
 
 // --- End signals and a hang-up while editing --------------------------------------------------
@@ -454,9 +395,9 @@ TEST_F(FaultTest, EndSignalsAndHangUpWriteNothingTheUserDidNotWrite) {
         std::string oldTarget;  // OUT.DAT before and after, when it exists
     } situations[] = {
         {"editing screen with an unsaved edit", "", "B21:", firstWritten, ""},
-        {"transfer prompt, the page written", ctrlK + "T" + "OU", "Transfer to file name: OU",
+        {"transfer prompt, the page written", key::ctrlK + "T" + "OU", "Transfer to file name: OU",
          pageWritten, ""},
-        {"overwrite question, the target open", ctrlK + "T" + "OUT.DAT\r",
+        {"overwrite question, the target open", key::ctrlK + "T" + "OUT.DAT\r",
          "Overwrite it? (Y/N):", pageWritten, "old target"},
         {"jump prompt", "\n12", "Jump to record #: 12", firstWritten, ""},
     };
@@ -471,20 +412,20 @@ TEST_F(FaultTest, EndSignalsAndHangUpWriteNothingTheUserDidNotWrite) {
     for (const auto& at : situations) {
         for (const auto& end : ends) {
             SCOPED_TRACE(std::string(end.name) + " at the " + at.name);
-            writeFile("DATA.DAT", data);
+            dir.write("DATA.DAT", data);
             std::error_code ignored;
-            fs::remove(path("OUT.DAT"), ignored);
-            if (!at.oldTarget.empty()) writeFile("OUT.DAT", at.oldTarget);
-            PtySession s(launch());
-            ASSERT_TRUE(openForEditing(s, "DATA.DAT", 10));
+            fs::remove(dir.file("OUT.DAT"), ignored);
+            if (!at.oldTarget.empty()) dir.write("OUT.DAT", at.oldTarget);
+            PtySession s(dir.launch());
+            ASSERT_TRUE(openInEditor(s, "DATA.DAT", "10"));
             s.sendKeys("A" + key::pgDn + key::home + "B");
             ASSERT_TRUE(s.waitForText(1, "B21:"));
             s.sendKeys(at.keys);
-            ASSERT_TRUE(waitForAnyRow(s, at.shows));
+            ASSERT_TRUE(shows(s, at.shows));
             // From here on the user has asked for no write.
-            WriteWatch dataWrites(path("DATA.DAT"));
+            WriteWatch dataWrites(dir.file("DATA.DAT"));
             std::optional<WriteWatch> targetWrites;
-            if (!at.oldTarget.empty()) targetWrites.emplace(path("OUT.DAT"));
+            if (!at.oldTarget.empty()) targetWrites.emplace(dir.file("OUT.DAT"));
             if (end.signo != 0) {
                 s.sendSignal(end.signo);
             } else {
@@ -495,10 +436,10 @@ TEST_F(FaultTest, EndSignalsAndHangUpWriteNothingTheUserDidNotWrite) {
                 EXPECT_TRUE(s.terminalRestored());
                 EXPECT_EQ(s.rawOutput().find(closingText), std::string::npos);
             }
-            EXPECT_TRUE(readFile("DATA.DAT") == at.file) << "DATA.DAT holds\n"
-                                                         << readFile("DATA.DAT");
-            EXPECT_EQ(fs::exists(path("OUT.DAT")), !at.oldTarget.empty());
-            EXPECT_EQ(readFile("OUT.DAT"), at.oldTarget);
+            EXPECT_TRUE(dir.read("DATA.DAT") == at.file) << "DATA.DAT holds\n"
+                                                         << dir.read("DATA.DAT");
+            EXPECT_EQ(fs::exists(dir.file("OUT.DAT")), !at.oldTarget.empty());
+            EXPECT_EQ(dir.read("OUT.DAT"), at.oldTarget);
             EXPECT_FALSE(dataWrites.written());
             EXPECT_FALSE(targetWrites && targetWrites->written()) << "OUT.DAT was written";
         }
@@ -563,8 +504,8 @@ void writeLongData(const std::string& file, const LongData& data) {
 
 // Starts the transfer of DATA.DAT to OUT.DAT and waits until it is under way.
 void startLongTransfer(PtySession& s, int length) {
-    ASSERT_TRUE(openForEditing(s, "DATA.DAT", length));
-    s.sendKeys(ctrlK + "T");
+    ASSERT_TRUE(openInEditor(s, "DATA.DAT", std::to_string(length)));
+    s.sendKeys(key::ctrlK + "T");
     ASSERT_TRUE(s.waitForText(22, "Transfer to file name: "));
     s.sendKeys("OUT.DAT\r");
     ASSERT_TRUE(s.waitFor([&] { return progressShown(s) > 0; }, "the transfer's progress",
@@ -573,16 +514,16 @@ void startLongTransfer(PtySession& s, int length) {
 
 TEST_F(FaultTest, KillInTheMiddleOfALongTransferLeavesTheDataFileAsItWas) {
     const LongData data = longTransferData(1);
-    writeLongData(path("DATA.DAT"), data);
-    WriteWatch dataWrites(path("DATA.DAT"));
-    PtySession s(launch());
+    writeLongData(dir.file("DATA.DAT"), data);
+    WriteWatch dataWrites(dir.file("DATA.DAT"));
+    PtySession s(dir.launch());
     startLongTransfer(s, 1);
     s.sendSignal(SIGKILL);
     const std::optional<int> status = s.waitForExit();
     ASSERT_TRUE(status && WIFSIGNALED(*status) && WTERMSIG(*status) == SIGKILL);
-    EXPECT_TRUE(holdsData(path("DATA.DAT"), data)) << "the data file changed";
+    EXPECT_TRUE(holdsData(dir.file("DATA.DAT"), data)) << "the data file changed";
     EXPECT_FALSE(dataWrites.written());
-    const std::string copied = readFile("OUT.DAT");
+    const std::string copied = dir.read("OUT.DAT");
     EXPECT_LT(copied.size(), data.size) << "the transfer had ended before the kill";
     EXPECT_TRUE(isStartOf(copied, data)) << "the target is not the first records";
 }
@@ -592,20 +533,20 @@ TEST_F(FaultTest, KillInTheMiddleOfALongTransferLeavesTheDataFileAsItWas) {
 TEST_F(FaultTest, EndSignalInTheMiddleOfALongTransferLeavesWholeRecordsInTheTarget) {
     const int length = 3;  // 1 MiB is no whole number of records
     const LongData data = longTransferData(length);
-    writeLongData(path("DATA.DAT"), data);
+    writeLongData(dir.file("DATA.DAT"), data);
     for (int signo : {SIGTERM, SIGHUP, SIGINT, SIGQUIT}) {
         SCOPED_TRACE(strsignal(signo));
         std::error_code ignored;
-        fs::remove(path("OUT.DAT"), ignored);
-        WriteWatch dataWrites(path("DATA.DAT"));
-        PtySession s(launch());
+        fs::remove(dir.file("OUT.DAT"), ignored);
+        WriteWatch dataWrites(dir.file("DATA.DAT"));
+        PtySession s(dir.launch());
         startLongTransfer(s, length);
         s.sendSignal(signo);
         EXPECT_TRUE(endedNormally(s.waitForExit()));
         EXPECT_TRUE(s.terminalRestored());
-        EXPECT_TRUE(holdsData(path("DATA.DAT"), data)) << "the data file changed";
+        EXPECT_TRUE(holdsData(dir.file("DATA.DAT"), data)) << "the data file changed";
         EXPECT_FALSE(dataWrites.written());
-        const std::string copied = readFile("OUT.DAT");
+        const std::string copied = dir.read("OUT.DAT");
         EXPECT_LT(copied.size(), data.size) << "the transfer had ended before the signal";
         EXPECT_EQ(copied.size() % length, 0u) << copied.size() << " bytes";
         EXPECT_TRUE(isStartOf(copied, data)) << "not the first records";
