@@ -11,53 +11,29 @@
 #include <string>
 
 #include "console/program_end.h"
+#include "file_test_support.h"
 
 namespace recpad {
 namespace {
 
 namespace fs = std::filesystem;
-
-constexpr int noError = -1;
-
-int errorOf(const std::function<void()>& action) {
-    try {
-        action();
-    } catch (const ProgramEnd& e) {
-        EXPECT_EQ(e.kind, ProgramEnd::Kind::error);
-        return e.errorNumber;
-    }
-    return noError;
-}
+using test::errorOf;
+using test::noError;
 
 class FileProbeTest : public ::testing::Test {
   protected:
-    void SetUp() override {
-        std::string templ = (fs::temp_directory_path() / "recpad-probe-XXXXXX").string();
-        ASSERT_NE(mkdtemp(templ.data()), nullptr);
-        directory = templ;
-        previous = fs::current_path();
-        fs::current_path(directory);
-    }
-    void TearDown() override {
-        std::error_code ignored;
-        for (const auto& entry : fs::recursive_directory_iterator(directory, ignored))
-            fs::permissions(entry.path(), fs::perms::owner_all, fs::perm_options::add, ignored);
-        fs::current_path(previous, ignored);
-        fs::remove_all(directory, ignored);
-    }
     static void writeFile(const std::string& name, const std::string& bytes) {
         std::ofstream(name, std::ios::binary) << bytes;
     }
     // Every name under the directory, links included, so that anything created shows.
     std::set<std::string> names() const {
         std::set<std::string> all;
-        for (const auto& entry : fs::recursive_directory_iterator(directory))
-            all.insert(fs::relative(entry.path(), directory).string());
+        for (const auto& entry : fs::recursive_directory_iterator(dir.path))
+            all.insert(fs::relative(entry.path(), dir.path).string());
         return all;
     }
 
-    std::string directory;
-    fs::path previous;
+    test::WorkingDirectory dir;
 };
 
 TEST_F(FileProbeTest, MeasuresWhatExistsAndCreatesNothing) {
@@ -131,7 +107,7 @@ TEST_F(FileProbeTest, AFileThatCannotBeOpenedIsError75) {
         EXPECT_EQ(errorOf([] { probeFile("closed.dat"); }), 75);
         return;
     }
-    fs::permissions(directory, fs::perms::others_read | fs::perms::others_exec,
+    fs::permissions(dir.path, fs::perms::others_read | fs::perms::others_exec,
                     fs::perm_options::add);
     const pid_t pid = fork();
     if (pid == 0) {

@@ -21,24 +21,14 @@
 #include <vector>
 
 #include "console/program_end.h"
+#include "file_test_support.h"
 
 namespace recpad {
 namespace {
 
 namespace fs = std::filesystem;
-
-constexpr int noError = -1;
-
-// The number of the error the action ends with, or noError.
-int errorOf(const std::function<void()>& action) {
-    try {
-        action();
-    } catch (const ProgramEnd& e) {
-        EXPECT_EQ(e.kind, ProgramEnd::Kind::error);
-        return e.errorNumber;
-    }
-    return noError;
-}
+using test::errorOf;
+using test::noError;
 
 // Runs the action in a child process and answers its exit status (or -1 if it did not exit).
 int statusInChild(const std::function<int()>& action) {
@@ -64,20 +54,10 @@ std::string records(int from, int to, int length) {
 
 class RecordFileTest : public ::testing::Test {
   protected:
-    void SetUp() override {
-        std::string templ = (fs::temp_directory_path() / "recpad-records-XXXXXX").string();
-        ASSERT_NE(mkdtemp(templ.data()), nullptr);
-        directory = templ;
-        previous = fs::current_path();
-        fs::current_path(directory);
-    }
-
+    // Before the directory goes.
     void TearDown() override {
         RecordFile::closeAll();
         for (const std::string& path : immutable) setImmutable(path, false);
-        std::error_code ignored;
-        fs::current_path(previous, ignored);
-        fs::remove_all(directory, ignored);
     }
 
     static void writeFile(const std::string& name, const std::string& bytes) {
@@ -118,8 +98,7 @@ class RecordFileTest : public ::testing::Test {
         return readWriteRefused(path);
     }
 
-    std::string directory;
-    fs::path previous;
+    test::WorkingDirectory dir;
     std::vector<std::string> immutable;
 };
 
@@ -554,12 +533,12 @@ TEST_F(RecordFileTest, EmptyFileRefusesTheOpenFileUnderEveryName) {
     fs::create_hard_link("data.dat", "sub/hard.dat");
     RecordFile file;
     file.openRecords("data.dat", 5);
-    const std::string dirName = fs::path(directory).filename().string();
+    const std::string dirName = fs::path(dir.path).filename().string();
     const std::vector<std::string> names = {"data.dat",
                                             "./data.dat",
                                             "sub/../data.dat",
                                             "../" + dirName + "/data.dat",
-                                            directory + "/data.dat",
+                                            dir.path + "/data.dat",
                                             "link.dat",
                                             "sub/hard.dat"};
     for (const std::string& name : names) {

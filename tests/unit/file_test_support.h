@@ -1,0 +1,58 @@
+// What the tests of the file layer share: the number of the error an action ends the program
+// with, and a directory of the test's own that is the working directory while it lives.
+#pragma once
+
+#include <gtest/gtest.h>
+#include <stdlib.h>
+
+#include <filesystem>
+#include <functional>
+#include <stdexcept>
+#include <string>
+
+#include "console/program_end.h"
+
+namespace recpad::test {
+
+inline constexpr int noError = -1;
+
+// The number of the error the action ends with, or noError.
+inline int errorOf(const std::function<void()>& action) {
+    try {
+        action();
+    } catch (const ProgramEnd& e) {
+        EXPECT_EQ(e.kind, ProgramEnd::Kind::error);
+        return e.errorNumber;
+    }
+    return noError;
+}
+
+class WorkingDirectory {
+  public:
+    WorkingDirectory() {
+        namespace fs = std::filesystem;
+        std::string templ = (fs::temp_directory_path() / "recpad-unit-XXXXXX").string();
+        if (mkdtemp(templ.data()) == nullptr) throw std::runtime_error("mkdtemp failed");
+        path = templ;
+        previous = fs::current_path();
+        fs::current_path(path);
+    }
+    // Rights taken away by a test are given back first, so that everything can be removed.
+    ~WorkingDirectory() {
+        namespace fs = std::filesystem;
+        std::error_code ignored;
+        for (const auto& entry : fs::recursive_directory_iterator(path, ignored))
+            fs::permissions(entry.path(), fs::perms::owner_all, fs::perm_options::add, ignored);
+        fs::current_path(previous, ignored);
+        fs::remove_all(path, ignored);
+    }
+    WorkingDirectory(const WorkingDirectory&) = delete;
+    WorkingDirectory& operator=(const WorkingDirectory&) = delete;
+
+    std::string path;
+
+  private:
+    std::filesystem::path previous;
+};
+
+}  // namespace recpad::test
