@@ -8,42 +8,11 @@
 #include <string_view>
 #include <vector>
 
+#include "moves.h"
 #include "scenario.h"
 
 namespace recpad::test {
 namespace {
-
-using Keys = std::vector<std::string>;
-
-Keys rep(const std::string& k, int n) {
-    return Keys(std::size_t(n), k);
-}
-
-Keys seq(std::initializer_list<Keys> parts) {
-    Keys all;
-    for (const Keys& p : parts) all.insert(all.end(), p.begin(), p.end());
-    return all;
-}
-
-std::string recordText(int n, int length) {
-    return makeRecords(n, length).substr(std::size_t(n - 1) * std::size_t(length));
-}
-
-// Record n as the window shows it from leftColumn.
-std::string windowRow(int n, int length, int leftColumn) {
-    std::string text = recordText(n, length);
-    text = text.size() >= std::size_t(leftColumn) ? text.substr(std::size_t(leftColumn - 1)) : "";
-    text.resize(80, ' ');
-    return text;
-}
-
-void runKeys(Scenario& s, int count, int length, const Keys& keys) {
-    s.writeFile("DATA.DAT", makeRecords(count, length));
-    s.open("DATA.DAT", std::to_string(length));
-    for (const std::string& k : keys) s.press(k);
-    ProgramEnd end = s.run();
-    ASSERT_EQ(end.kind, ProgramEnd::Kind::inputEnded) << s.screen();
-}
 
 struct MoveCase {
     const char* name;
@@ -69,7 +38,8 @@ void checkMove(const MoveCase& c) {
     EXPECT_EQ(s.state().topRecord, c.top);
     EXPECT_EQ(s.console.bellCount, c.bells);
     if (!c.rowEdited) {
-        EXPECT_EQ(s.row(c.row), windowRow(c.top + c.row - 1, c.length, c.left)) << s.screen();
+        EXPECT_EQ(s.row(c.row), windowRow(c.top + c.row - 1, c.count, c.length, c.left))
+            << s.screen();
     }
     // Horizontal moves write nothing, and nothing here flushes an edit.
     EXPECT_EQ(s.readFile("DATA.DAT"), makeRecords(c.count, c.length));
@@ -110,7 +80,7 @@ TEST(HomeAndEnd, HomeRedrawsTheWindowAlsoAtLeftColumn1) {
     s.console.moveCursor(3, 1);
     s.console.printText("scribbled");
     moveHome(*s.editor);
-    EXPECT_EQ(s.row(3), windowRow(3, 10, 1));
+    EXPECT_EQ(s.row(3), windowRow(3, 5, 10));
     EXPECT_EQ(s.console.cursorRow, 1);
     EXPECT_EQ(s.console.cursorColumn, 1);
     EXPECT_EQ(s.state().recordColumn, 1);

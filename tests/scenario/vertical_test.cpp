@@ -9,22 +9,11 @@
 #include <string_view>
 #include <vector>
 
+#include "moves.h"
 #include "scenario.h"
 
 namespace recpad::test {
 namespace {
-
-using Keys = std::vector<std::string>;
-
-Keys rep(const std::string& k, int n) {
-    return Keys(std::size_t(n), k);
-}
-
-Keys seq(std::initializer_list<Keys> parts) {
-    Keys all;
-    for (const Keys& p : parts) all.insert(all.end(), p.begin(), p.end());
-    return all;
-}
 
 // Ctrl-J, the number typed key by key, Enter.
 Keys jump(std::string_view number) {
@@ -40,19 +29,6 @@ Keys typed(std::string_view text) {
     return k;
 }
 
-std::string recordText(int n, int length) {
-    return makeRecords(n, length).substr(std::size_t(n - 1) * std::size_t(length));
-}
-
-// What screen row shows for record n: 80 columns from leftColumn, past-end text beyond count.
-std::string windowRow(int n, int count, int length, int leftColumn = 1) {
-    std::string text = n <= count ? recordText(n, length) : "PAST EOF";
-    if (n > count) text.resize(std::size_t(length), ' ');
-    text = text.size() >= std::size_t(leftColumn) ? text.substr(std::size_t(leftColumn - 1)) : "";
-    text.resize(80, ' ');
-    return text;
-}
-
 std::string withRecord(std::string file, int n, int length, const std::string& text) {
     file.replace(std::size_t(n - 1) * std::size_t(length), std::size_t(length), text);
     return file;
@@ -65,16 +41,6 @@ std::string messageField(const Scenario& s) {
 std::string padded(std::string text, std::size_t width = 29) {
     text.resize(width, ' ');
     return text;
-}
-
-// Opens DATA.DAT with `count` records of `length` bytes, runs `keys`, and checks that the
-// program got as far as the editor and ended only because the script ran out.
-void runKeys(Scenario& s, int count, int length, const Keys& keys) {
-    s.writeFile("DATA.DAT", makeRecords(count, length));
-    s.open("DATA.DAT", std::to_string(length));
-    for (const std::string& k : keys) s.press(k);
-    ProgramEnd end = s.run();
-    ASSERT_EQ(end.kind, ProgramEnd::Kind::inputEnded) << s.screen();
 }
 
 struct MoveCase {
