@@ -26,6 +26,8 @@ namespace recpad::e2e {
 inline const std::string fileNamePrompt = "Name of file to edit (CTRL-C to exit): ";
 inline const std::string lengthPrompt = "Record length (1-2048, or C to compute): ";
 inline constexpr int promptRow = 10;  // the file name's; the record length's is the next
+// The closing dialogue's line, after a break or an error report.
+inline const std::string closingText = "Hit any key to return to system";
 
 // A directory of the test's own, made empty and removed with everything in it afterwards.
 class TestDirectory {

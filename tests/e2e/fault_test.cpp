@@ -34,7 +34,6 @@ namespace {
 
 namespace fs = std::filesystem;
 
-const std::string closingText = "Hit any key to return to system";
 constexpr uid_t nobody = 65534;
 
 // The files under `directory` that the process holds open, as /proc shows them.

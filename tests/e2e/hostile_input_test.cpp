@@ -325,7 +325,7 @@ TEST(HostileInput, WildcardNamesAreRefusedAndNothingIsTouched) {
         ASSERT_TRUE(shows(s, "Name of file to edit"));
         s.sendKeys(c.keys);
         if (c.refused) {
-            ASSERT_TRUE(shows(s, "Hit any key to return to system"));
+            ASSERT_TRUE(shows(s, closingText));
             EXPECT_NE(s.screenText().find("Error 64 occurred"), std::string::npos)
                 << s.screenText();
             ASSERT_TRUE(s.waitUntilReading());

@@ -18,7 +18,7 @@ TEST(ProgramEnds, BreakAtTheFirstPromptShowsTheClosingDialogueThenRestores) {
     EXPECT_TRUE(s.alternateScreen());
     s.sendKeys("dat" + key::ctrlC);
     EXPECT_TRUE(s.waitForText(promptRow, fileNamePrompt + "dat*Break*"));
-    EXPECT_TRUE(s.waitForText(promptRow + 1, "Hit any key to return to system"));
+    EXPECT_TRUE(s.waitForText(promptRow + 1, closingText));
     ASSERT_TRUE(s.waitUntilReading());
     s.sendKeys("x");
     EXPECT_TRUE(endedNormally(s.waitForExit()));
@@ -33,7 +33,7 @@ TEST(ProgramEnds, ErrorReportIsShownAndWrittenAgainAfterTheRestore) {
     ASSERT_TRUE(s.waitFor(
         [&] {
             for (int row = 1; row <= 25; ++row)
-                if (s.rowText(row).find("Hit any key to return to system") == 0) return true;
+                if (s.rowText(row).find(closingText) == 0) return true;
             return false;
         },
         "the closing dialogue"));

@@ -88,7 +88,7 @@ TEST(Screens, BannerLinesAreCentredAndTheNamePromptStandsOnRow10) {
     EXPECT_EQ(s.cursor().row, promptRow);
     EXPECT_EQ(s.cursor().column, int(fileNamePrompt.size()) + 1);
     s.sendKeys(key::ctrlC);
-    ASSERT_TRUE(s.waitForText(promptRow + 1, "Hit any key to return to system"));
+    ASSERT_TRUE(s.waitForText(promptRow + 1, closingText));
     ASSERT_TRUE(s.waitUntilReading());
     s.sendKeys("x");
     EXPECT_TRUE(endedNormally(s.waitForExit()));
@@ -105,7 +105,7 @@ TEST(Screens, APathThroughAMissingDirectoryEndsWithError76AndTheClosingDialogue)
     // A line end after the input's own, the report, a line end, then the dialogue's line end.
     EXPECT_TRUE(s.waitForText(promptRow + 2, report));
     EXPECT_EQ(s.rowText(promptRow + 2).size(), report.size() + 9);  // "XXXX:XXXX"
-    EXPECT_TRUE(s.waitForText(promptRow + 4, "Hit any key to return to system"));
+    EXPECT_TRUE(s.waitForText(promptRow + 4, closingText));
     EXPECT_EQ(s.rowText(promptRow + 1), "");
     EXPECT_EQ(s.rowText(promptRow + 3), "");
     ASSERT_TRUE(s.waitUntilReading());
