@@ -6,6 +6,7 @@
 #include <cstddef>
 
 #include "editor/command_loop.h"
+#include "editor/status_area.h"
 #include "editor/window.h"
 
 namespace recpad {
@@ -105,7 +106,7 @@ void deleteBeforeCursor(Editor& ed) {
 
 void toggleInsertMode(Editor& ed) {
     ed.state.insertMode = ed.state.insertMode == 1 ? 0 : 1;
-    ed.console.moveCursor(23, 50);
+    ed.console.moveCursor(modeRow, messageColumn);
     ed.console.printText(ed.state.insertMode == 1 ? "Insert mode  " : "Overtype mode");
     placeCursor(ed);
 }
@@ -126,7 +127,7 @@ void showCharacterCode(Editor& ed) {
     // Beyond the end of a shortened row the cell shows a blank, and writing the row would put
     // a blank there: that is the code shown.
     unsigned code = at < text.size() ? static_cast<unsigned char>(text[at]) : unsigned{' '};
-    ed.console.moveCursor(22, 50);
+    ed.console.moveCursor(messageRow, messageColumn);
     ed.console.printText("ASCII");
     ed.console.printNumber(int32_t(code));
     ed.console.printText(" HEX ");

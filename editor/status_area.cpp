@@ -66,4 +66,9 @@ void showPosition(Editor& ed) {
     console.printText("   ");
 }
 
+void blankMessageField(Editor& ed) {
+    ed.console.moveCursor(messageRow, messageColumn);
+    ed.console.printText(std::string(messageWidth, ' '));
+}
+
 }  // namespace recpad

@@ -8,24 +8,16 @@
 
 #include "console/number.h"
 #include "editor/page_buffer.h"
+#include "editor/status_area.h"
 #include "editor/window.h"
 
 namespace recpad {
 
 namespace {
 
-constexpr int messageRow = 22;
-constexpr int messageColumn = 50;
-constexpr int messageWidth = 29;  // columns 50-78
-
 void placeCursor(Editor& ed, int row) {
     ed.state.cursorRow = row;
     ed.console.moveCursor(row, ed.state.cursorColumn);
-}
-
-void blankMessageField(Editor& ed) {
-    ed.console.moveCursor(messageRow, messageColumn);
-    ed.console.printText(std::string(messageWidth, ' '));
 }
 
 // The check that precedes every page move: true when the page may leave the buffer.
@@ -142,12 +134,7 @@ void jumpToRecord(Editor& ed) {
         placeCursor(ed, st.cursorRow);
         return;
     }
-    int wrong = checkLineLengths(ed);
-    blankMessageField(ed);
-    if (wrong != 0) {
-        reportWrongLength(ed, wrong);
-        return;
-    }
+    if (!pageMayLeave(ed)) return;  // the check blanks the field, echo and all
     showPageAt(ed, toInteger(wanted));
     placeCursor(ed, 1);
 }
