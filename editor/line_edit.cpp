@@ -35,16 +35,22 @@ std::size_t cursorIndex(const Editor& ed) {
     return std::size_t(ed.state.recordColumn - 1);
 }
 
+// The cursor moves on past the typed byte; past column 80 the window follows, and its redraw
+// shows the row.
+void stepPastTyped(Editor& ed) {
+    ++ed.state.cursorColumn;
+    if (ed.state.cursorColumn > screenColumns)
+        scrollWindowRight(ed);
+    else
+        repaintCursorRow(ed);
+}
+
 void insertKey(Editor& ed) {
     std::string& text = cursorRowText(ed);
     // Beyond the end of a shortened row the key joins the row's end, not the cursor column.
     std::size_t at = std::min(cursorIndex(ed), text.size());
     text.insert(at, ed.state.lastKey);
-    ++ed.state.cursorColumn;
-    if (ed.state.cursorColumn <= screenColumns)
-        repaintCursorRow(ed);
-    else
-        scrollWindowRight(ed);
+    stepPastTyped(ed);
 }
 
 void overtypeKey(Editor& ed) {
@@ -54,12 +60,7 @@ void overtypeKey(Editor& ed) {
     // filled with the blanks the window shows there (and a write would pad with).
     if (text.size() <= at) text.resize(at + 1, ' ');
     text[at] = ed.state.lastKey[0];
-    repaintRow(ed, ed.state.cursorRow);
-    ++ed.state.cursorColumn;
-    if (ed.state.cursorColumn > screenColumns)
-        scrollWindowRight(ed);
-    else
-        placeCursor(ed);
+    stepPastTyped(ed);
 }
 
 std::string upperHex(unsigned value) {
