@@ -17,12 +17,6 @@ namespace recpad {
 
 namespace {
 
-std::string waitForKey(Console& console) {
-    std::string key;
-    while (key.empty()) key = console.pollKey();
-    return key;
-}
-
 char upperCase(char c) {
     return c >= 'a' && c <= 'z' ? char(c - 'a' + 'A') : c;
 }

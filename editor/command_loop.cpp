@@ -3,7 +3,6 @@
 // the first binding that matches.
 #include "editor/command_loop.h"
 
-#include <algorithm>
 #include <cstdint>
 #include <string>
 
@@ -11,6 +10,7 @@
 #include "editor/horizontal.h"
 #include "editor/line_edit.h"
 #include "editor/page_buffer.h"
+#include "editor/startup.h"
 #include "editor/status_area.h"
 #include "editor/vertical.h"
 #include "editor/window.h"
@@ -88,12 +88,6 @@ unsigned char firstByte(const std::string& key) {
 
 bool isByte(const std::string& key, unsigned char code) {
     return key.size() == 1 && firstByte(key) == code;
-}
-
-std::string waitForKey(Console& console) {
-    std::string key;
-    while (key.empty()) key = console.pollKey();
-    return key;
 }
 
 // Key texts are compared as unsigned bytes: every key from the blank up, 128-255 included, is
@@ -186,10 +180,7 @@ void dispatchKey(Editor& ed) {
 // asked, and the next editor start reads the page from the file again.
 void returnToLengthPrompt(Editor& ed) {
     ed.console.clearScreen();
-    // The length dialogue divides the 64-bit length; recordLength holds it as far as it can.
-    const int64_t length = ed.dataFile.fileLength();
-    ed.state.fileLength = length;
-    ed.state.recordLength = int32_t(std::min<int64_t>(length, INT32_MAX));
+    storeFileLength(ed.state, ed.dataFile.fileLength());
     ed.state.recordLengthText.clear();
     ed.dataFile.close();
     ed.leavingLoop = true;

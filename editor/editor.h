@@ -57,4 +57,12 @@ struct Editor {
     bool leavingLoop = false;  // set by Ctrl-B: the command loop returns
 };
 
+// The next key. pollKey waits for one itself; it answers nothing after a resize or a signal
+// that the console dealt with, and the wait simply goes on.
+inline std::string waitForKey(Console& console) {
+    std::string key;
+    while (key.empty()) key = console.pollKey();
+    return key;
+}
+
 }  // namespace recpad

@@ -25,13 +25,6 @@ constexpr int fewCandidates = 5;
 constexpr int tooManyRecords = 63;
 constexpr int64_t int32Max = std::numeric_limits<int32_t>::max();
 
-// recordLength holds the file's length during the dialogue; a longer file than the field can
-// hold is measured in fileLength, which the dialogue divides.
-void storeFileLength(EditorState& st, int64_t length) {
-    st.fileLength = length;
-    st.recordLength = int32_t(std::min(length, int32Max));
-}
-
 bool isLetterC(const std::string& text) {
     return text == "C" || text == "c";
 }
@@ -82,6 +75,11 @@ int printDivisors(Console& console, int64_t length) {
 }
 
 }  // namespace
+
+void storeFileLength(EditorState& st, int64_t length) {
+    st.fileLength = length;
+    st.recordLength = int32_t(std::min(length, int32Max));
+}
 
 ExtendedKeys buildExtendedKeys() {
     ExtendedKeys keys;
@@ -159,9 +157,7 @@ OpenResult warnPartialRecord(Editor& ed) {
     printHidden(console, warningLine2);
     console.newLine();
     printHidden(console, warningLine3);
-    std::string key;
-    while (key.empty()) key = console.pollKey();
-    if (isLetterC(key)) return OpenResult::edit;
+    if (isLetterC(waitForKey(console))) return OpenResult::edit;
     console.clearScreen();
     storeFileLength(st, ed.dataFile.fileLength());
     st.recordLengthText.clear();

@@ -1,11 +1,17 @@
 // From the program's start to an open data file with an accepted record length.
 #pragma once
 
+#include <cstdint>
+
 #include "editor/editor.h"
 
 namespace recpad {
 
 enum class OpenResult { edit, askAgain };
+
+// recordLength holds the file's length during the dialogue, as far as it can; fileLength holds
+// all of it, and is what the candidate lists divide.
+void storeFileLength(EditorState& st, int64_t length);
 
 ExtendedKeys buildExtendedKeys();
 void selectFile(Editor& ed);
