@@ -32,6 +32,15 @@ struct ShownAs {
 };
 constexpr ShownAs shownAs;
 
+// The cursor keeps its record column as the window moves under it.
+void shiftWindow(Editor& ed, int by) {
+    EditorState& st = ed.state;
+    st.leftColumn += by;
+    st.cursorColumn -= by;
+    redrawWindow(ed);
+    ed.console.moveCursor(st.cursorRow, st.cursorColumn);
+}
+
 }  // namespace
 
 std::string visibleSlice(Editor& ed, int row) {
@@ -61,27 +70,16 @@ void redrawWindow(Editor& ed) {
     Console& console = ed.console;
     console.setScrollRegion(1, windowRows);
     console.clearRegion();
-    for (int row = 1; row <= windowRows; ++row) {
-        console.moveCursor(row, 1);
-        printSubstituted(ed, visibleSlice(ed, row));
-    }
+    for (int row = 1; row <= windowRows; ++row) repaintRow(ed, row);
     console.resetScrollRegion();
 }
 
 void scrollWindowRight(Editor& ed) {
-    EditorState& st = ed.state;
-    st.leftColumn += 40;
-    st.cursorColumn -= 40;
-    redrawWindow(ed);
-    ed.console.moveCursor(st.cursorRow, st.cursorColumn);
+    shiftWindow(ed, 40);
 }
 
 void scrollWindowLeft(Editor& ed) {
-    EditorState& st = ed.state;
-    st.leftColumn -= 40;
-    st.cursorColumn += 40;
-    redrawWindow(ed);
-    ed.console.moveCursor(st.cursorRow, st.cursorColumn);
+    shiftWindow(ed, -40);
 }
 
 }  // namespace recpad
