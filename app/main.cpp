@@ -1,6 +1,4 @@
 // Entry point: takes over the terminal, runs the program sequence, and handles every end.
-#include <unistd.h>
-
 #include <iostream>
 
 #include "console/console.h"
@@ -16,7 +14,7 @@ int main() {
     terminal.start();
     Console console;
     console.terminal = &terminal;  // keys come through it even when stdin is a file or a pipe
-    console.interactive = isatty(STDIN_FILENO) == 1 && isatty(STDOUT_FILENO) == 1;
+    console.interactive = terminal.interactive();
     ProgramEnd end;
     try {
         Editor editor(console);

@@ -63,8 +63,8 @@ void openMissingStandardDescriptors() {
 
 // --- Taking over and giving back ----------------------------------------------------------
 
-bool Terminal::start() {
-    if (started) return inputIsTerminal;
+void Terminal::start() {
+    if (started) return;
     openMissingStandardDescriptors();
     inputIsTerminal = isatty(STDIN_FILENO) == 1;
     outputIsTerminal = isatty(STDOUT_FILENO) == 1;
@@ -75,7 +75,6 @@ bool Terminal::start() {
     signals::install();
     started = true;
     takeOver();
-    return inputIsTerminal;
 }
 
 void Terminal::restore() {

@@ -33,8 +33,7 @@ class Terminal {
     // Takes over standard input and output: raw mode when stdin is a terminal, the alternate
     // screen when stdout is one. Keys are read from stdin either way (as bytes with the same
     // decoding when it is a file or a pipe); when stdout is no terminal nothing is drawn.
-    // True when stdin is a terminal.
-    bool start();
+    void start();
     // Puts every setting back as it was; safe to call more than once.
     void restore();
 
@@ -52,7 +51,8 @@ class Terminal {
     // Drops every key typed but not yet read.
     void discardInput(Console& console);
 
-    bool isTerminal() const { return started && inputIsTerminal; }
+    // Neither keyboard nor screen redirected: known once start has run.
+    bool interactive() const { return inputIsTerminal && outputIsTerminal; }
 
   private:
     bool started = false;
