@@ -1,6 +1,7 @@
 #include "console/file_errors.h"
 
 #include <fcntl.h>
+#include <sys/stat.h>
 
 #include <cerrno>
 #include <climits>
@@ -18,6 +19,10 @@ std::string systemPath(const std::string& name, bool refuseWildcards) {
     std::string path = systemFileName(name);
     if (path.size() >= PATH_MAX) failWithError(badName);
     return path;
+}
+
+bool accessRefused(int err) {
+    return err == EACCES || err == EPERM || err == EROFS;
 }
 
 int openError(int err, bool emptying) {
@@ -61,6 +66,13 @@ int unlinkError(int err) {
         default:
             return refused;
     }
+}
+
+void requireDirectory(const std::string& directory) {
+    struct stat st {};
+    if (::stat(directory.c_str(), &st) != 0)
+        failWithError(errno == ENOENT || errno == ENOTDIR ? noPath : refused);
+    if (!S_ISDIR(st.st_mode)) failWithError(noPath);
 }
 
 int openRetrying(const std::string& path, int flags) {

@@ -22,9 +22,16 @@ inline constexpr int noPath = 76;
 // see: an empty name (52), a NUL, wildcards where they are not wanted, an overlong path (64).
 std::string systemPath(const std::string& name, bool refuseWildcards);
 
+// The system refused the access asked for, where a lesser access may still be allowed.
+bool accessRefused(int err);
+
 int openError(int err, bool emptying);
 int writeError(int err);
 int unlinkError(int err);
+
+// A missing name is only "no such file" when its directory is there to hold it: else 76, or
+// 75 when the directory cannot be looked at.
+void requireDirectory(const std::string& directory);
 
 // open(2), retried after a signal; close-on-exec, new files 0666 less the umask.
 int openRetrying(const std::string& path, int flags);

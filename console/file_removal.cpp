@@ -96,9 +96,7 @@ std::vector<Match> matchExact(const std::string& path, const std::string& direct
     if (errno == ENOTDIR) failWithError(noPath);
     if (errno != ENOENT) failWithError(refused);
     // A missing name is no match only when its directory is there to hold it.
-    if (::stat(directory.c_str(), &st) != 0)
-        failWithError(errno == ENOENT || errno == ENOTDIR ? noPath : refused);
-    if (!S_ISDIR(st.st_mode)) failWithError(noPath);
+    requireDirectory(directory);
     return matches;
 }
 

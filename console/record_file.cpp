@@ -43,10 +43,6 @@ void unregister(RecordFile* file) {
     files.erase(std::remove(files.begin(), files.end(), file), files.end());
 }
 
-bool accessRefused(int err) {
-    return err == EACCES || err == EPERM || err == EROFS;
-}
-
 struct Opened {
     int fd;
     int mode;  // O_RDWR, O_WRONLY or O_RDONLY
