@@ -13,7 +13,8 @@ namespace recpad::signals {
 
 namespace {
 
-constexpr int noteSignals[] = {SIGTERM, SIGHUP, SIGINT, SIGQUIT, SIGWINCH, SIGTSTP, SIGCONT};
+constexpr int endSignals[] = {SIGTERM, SIGHUP, SIGINT, SIGQUIT};
+constexpr int eventSignals[] = {SIGWINCH, SIGTSTP, SIGCONT};
 constexpr int faultSignals[] = {SIGSEGV, SIGBUS, SIGFPE, SIGILL, SIGABRT};
 // A file-size limit must arrive as EFBIG, a closed pipe as EPIPE.
 constexpr int ignoredSignals[] = {SIGXFSZ, SIGPIPE};
@@ -76,10 +77,6 @@ void setAction(int signo, void (*handler)(int), int flags) {
     action.sa_flags = flags;
     sigemptyset(&action.sa_mask);
     sigaction(signo, &action, &previous[signo]);
-    // An end signal ignored by whoever started us (nohup, a background job) stays ignored.
-    if (handler == onSignal && signo != SIGWINCH && signo != SIGTSTP && signo != SIGCONT &&
-        previous[signo].sa_handler == SIG_IGN)
-        sigaction(signo, &previous[signo], nullptr);
 }
 
 }  // namespace
@@ -88,7 +85,12 @@ void install() {
     if (installed) return;
     if (pipe2(wakePipe, O_CLOEXEC | O_NONBLOCK) != 0) wakePipe[0] = wakePipe[1] = -1;
     // Restarted calls keep file input and output free of EINTR; poll is interrupted anyway.
-    for (int signo : noteSignals) setAction(signo, onSignal, SA_RESTART);
+    for (int signo : endSignals) {
+        setAction(signo, onSignal, SA_RESTART);
+        // One ignored by whoever started us (nohup, a background job) stays ignored.
+        if (previous[signo].sa_handler == SIG_IGN) sigaction(signo, &previous[signo], nullptr);
+    }
+    for (int signo : eventSignals) setAction(signo, onSignal, SA_RESTART);
     for (int signo : ignoredSignals) setAction(signo, SIG_IGN, 0);
     for (int signo : faultSignals) {
         struct sigaction action {};
@@ -102,7 +104,8 @@ void install() {
 
 void uninstall() {
     if (!installed) return;
-    for (int signo : noteSignals) sigaction(signo, &previous[signo], nullptr);
+    for (int signo : endSignals) sigaction(signo, &previous[signo], nullptr);
+    for (int signo : eventSignals) sigaction(signo, &previous[signo], nullptr);
     for (int signo : ignoredSignals) sigaction(signo, &previous[signo], nullptr);
     for (int signo : faultSignals) sigaction(signo, &previous[signo], nullptr);
     installed = false;
