@@ -92,11 +92,10 @@ TEST_F(FileProbeTest, NamesNoFileCanHaveEndWithTheFileErrorNumbers) {
 }
 
 TEST_F(FileProbeTest, ARunningProgramIsALockError) {
-    FileProbe probe;
-    const int error = errorOf([&] { probe = probeFile("/proc/self/exe"); });
-    if (error == noError)
+    if (!test::runningProgramIsLocked())
         GTEST_SKIP() << "this system lets a running program be opened for writing";
-    EXPECT_EQ(error, 70);
+    FileProbe probe;
+    EXPECT_EQ(errorOf([&] { probe = probeFile("/proc/self/exe"); }), 70);
 }
 
 // Root opens a file of any mode, so as root the probe runs in a child that has given up root.

@@ -1,10 +1,14 @@
 // What the tests of the file layer share: the number of the error an action ends the program
-// with, and a directory of the test's own that is the working directory while it lives.
+// with, whether a running program is locked here, and a directory of the test's own that is the
+// working directory while it lives.
 #pragma once
 
+#include <fcntl.h>
 #include <gtest/gtest.h>
 #include <stdlib.h>
+#include <unistd.h>
 
+#include <cerrno>
 #include <filesystem>
 #include <functional>
 #include <stdexcept>
@@ -25,6 +29,14 @@ inline int errorOf(const std::function<void()>& action) {
         return e.errorNumber;
     }
     return noError;
+}
+
+// Whether this system refuses to open a running program for writing, found out apart from the
+// code under test, so that a lock the code fails to notice shows as a failure, not a skip.
+inline bool runningProgramIsLocked() {
+    const int fd = ::open("/proc/self/exe", O_RDWR | O_CLOEXEC);
+    if (fd >= 0) ::close(fd);
+    return fd < 0 && errno == ETXTBSY;
 }
 
 class WorkingDirectory {

@@ -519,11 +519,10 @@ TEST_F(RecordFileTest, ReadOnlyFileIsReadAndAWriteIsError75WithTheFileClosed) {
 }
 
 TEST_F(RecordFileTest, RunningProgramFileIsALockError) {
-    RecordFile file;
-    const int error = errorOf([&] { file.openRecords("/proc/self/exe"); });
-    if (error == noError)
+    if (!test::runningProgramIsLocked())
         GTEST_SKIP() << "this system lets a running program be opened for writing";
-    EXPECT_EQ(error, 70);
+    RecordFile file;
+    EXPECT_EQ(errorOf([&] { file.openRecords("/proc/self/exe"); }), 70);
 }
 
 TEST_F(RecordFileTest, EmptyFileRefusesTheOpenFileUnderEveryName) {
