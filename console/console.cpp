@@ -122,10 +122,13 @@ void Console::putByte(unsigned char byte) {
     ++cursorColumn;
 }
 
+// A new line scrolls on the region's last row, and on row 25 when that lies below the region.
+bool Console::newLineScrolls() const {
+    return cursorRow == regionBottom || (cursorRow == screenRows && regionBottom < screenRows);
+}
+
 void Console::newLine() {
-    bool onBottom = cursorRow == regionBottom;
-    bool belowRegion = cursorRow == screenRows && regionBottom < screenRows;
-    if (onBottom || belowRegion) {
+    if (newLineScrolls()) {
         scrollRegionUp();
         cursorRow = regionBottom;
     } else if (cursorRow < screenRows) {
@@ -178,8 +181,7 @@ void Console::moveCursor(int row, int column, int visibility) {
 // Past the end of a row the position is where the next character would go.
 int Console::currentRow() const {
     if (cursorColumn <= screenColumns) return cursorRow;
-    if (cursorRow == regionBottom || (cursorRow == screenRows && regionBottom < screenRows))
-        return regionBottom;
+    if (newLineScrolls()) return regionBottom;
     return std::min(cursorRow + 1, screenRows);
 }
 

@@ -93,6 +93,7 @@ class Console {
     void startItem(std::size_t length);
     void printItem(std::string_view text, bool endLine, bool plain);
     void stepCursor(int rows, int columns);
+    bool newLineScrolls() const;
     void scrollRegionUp();
     void blankRow(int row);
 };
