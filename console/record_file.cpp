@@ -1,6 +1,5 @@
 #include "console/record_file.h"
 
-#include <dirent.h>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <sys/uio.h>
@@ -28,6 +27,7 @@ namespace {
 constexpr int64_t firstAheadBlock = int64_t{64} * 1024;
 constexpr int64_t largestAheadBlock = int64_t{2048} * 1024;
 
+static_assert(maxRecordLength <= firstAheadBlock, "every fetch holds a whole record");
 static_assert(int64_t{std::numeric_limits<int32_t>::max()} * maxRecordLength <
                   std::numeric_limits<off_t>::max(),
               "every record position fits in off_t");
@@ -154,7 +154,7 @@ std::string_view RecordFile::readRecords(int32_t n, int32_t most) {
 
 void RecordFile::fetchAhead(int64_t position, bool inOrder) {
     int64_t block = inOrder ? std::min(aheadBlock * 2, largestAheadBlock) : firstAheadBlock;
-    block = std::max({block, firstAheadBlock, int64_t{length}});
+    block = std::max(block, firstAheadBlock);
     if (int64_t(ahead.size()) < block) ahead.resize(std::size_t(block));
     aheadStart = position;
     aheadBlock = block;
@@ -270,7 +270,7 @@ void RecordFile::fillBuffer(std::string_view text) {
     record.resize(std::size_t(length), ' ');
 }
 
-// Closes whatever happens and answers the first error: the pending block's, then the sync's.
+// Closes whatever happens and answers the first error: the sync's, then the close's.
 int RecordFile::closeFile() {
     if (fd < 0) return 0;
     int error = 0;
@@ -279,8 +279,7 @@ int RecordFile::closeFile() {
         do synced = ::fdatasync(fd);
         while (synced != 0 && errno == EINTR);
         // A pipe or device that cannot be synced answers EINVAL or EROFS: nothing to keep.
-        if (synced != 0 && errno != EINVAL && errno != EROFS && error == 0)
-            error = writeError(errno);
+        if (synced != 0 && errno != EINVAL && errno != EROFS) error = writeError(errno);
     }
     if (::close(fd) != 0 && errno != EINTR && written && error == 0) error = writeError(errno);
     fd = -1;
