@@ -21,8 +21,6 @@ struct ScreenImage {
     CursorShape cursorShape = CursorShape::normal;
 };
 
-void copyImage(const Console& console, ScreenImage& image);
-
 class Terminal {
   public:
     Terminal() = default;

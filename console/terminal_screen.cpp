@@ -96,8 +96,6 @@ bool sameRow(const std::array<Cell, screenColumns>& a, const std::array<Cell, sc
     return std::memcmp(a.data(), b.data(), sizeof a) == 0;
 }
 
-}  // namespace
-
 void copyImage(const Console& console, ScreenImage& image) {
     for (int row = 1; row <= screenRows; ++row) image.cells[row - 1] = console.cellRow(row);
     image.cursorRow = console.cursorRow;
@@ -105,6 +103,8 @@ void copyImage(const Console& console, ScreenImage& image) {
     image.cursorVisible = console.cursorVisible;
     image.cursorShape = console.cursorShape;
 }
+
+}  // namespace
 
 void Terminal::prepareGlyphs() {
     for (int byte = 0; byte < 256; ++byte) {
