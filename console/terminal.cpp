@@ -119,10 +119,7 @@ void Terminal::measure() {
 bool Terminal::serviceSignals() {
     signals::Pending pending = signals::take();
     if (pending.endSignal != 0) {
-        ProgramEnd end;
-        end.kind = ProgramEnd::Kind::signal;
-        end.signalNumber = pending.endSignal;
-        throw end;
+        throw ProgramEnd{.kind = ProgramEnd::Kind::signal, .signalNumber = pending.endSignal};
     }
     bool repaint = false;
     if (pending.stop) {
