@@ -508,9 +508,9 @@ TEST(Transfer, AFullDiskEndsWithError61AndWholeRecordsInTheTarget) {
     ASSERT_TRUE(WIFEXITED(run.status) && WEXITSTATUS(run.status) == 0) << run.status;
     EXPECT_EQ(run.kind, int(ProgramEnd::Kind::error));
     EXPECT_EQ(run.errorNumber, 61);
+    // Every record that fitted stays: an emptied or cut-back target is no success either.
     const std::string target = s.readFile("OUT.DAT");
-    EXPECT_EQ(target.size() % 10, 0u) << target.size();
-    EXPECT_LE(target.size(), 500000u);
+    EXPECT_EQ(target.size(), limit / 10 * 10) << target.size();
     EXPECT_EQ(target, data.substr(0, target.size()));
     EXPECT_EQ(s.readFile("DATA.DAT"), data);
 }
