@@ -76,8 +76,6 @@ TEST(Transfer, ReportCountsRecordsInputAndTransferred) {
     }
 }
 
-// Long files: the copy goes through the data file in blocks, so deleted records fall at the
-// start, the end and across the edges of blocks, alone and in long runs.
 TEST(Transfer, CtrlKThenTInEitherCaseOrCtrlTStartsIt) {
     for (const std::string& second : {std::string("T"), std::string("t"), key::ctrl('T')}) {
         SCOPED_TRACE(int(second[0]));
@@ -136,6 +134,8 @@ TEST(Transfer, ALongTargetNameStartsOnTheNextRow) {
     EXPECT_EQ(s.rowTrimmed(24), "Press any key to continue:");
 }
 
+// Long files: the copy goes through the data file in blocks, so deleted records fall at the
+// start, the end and across the edges of blocks, alone and in long runs.
 TEST(Transfer, LongFilesKeepEveryRecordNotDeletedInOrder) {
     const struct {
         const char* name;
