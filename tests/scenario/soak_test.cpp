@@ -583,6 +583,9 @@ TEST_P(RandomKeys, KeepTheWindowTheCursorAndTheFileConsistent) {
     SCOPED_TRACE(soak.describe());
     soak.run();
     const Outcome& o = soak.result();
+    // The keys come from the check between keys: a run that never got there checked nothing.
+    EXPECT_GE(o.keys, keysPerSeed);
+    EXPECT_GT(o.checks, 0);
     std::cout << "seed " << GetParam() << ": " << soak.describe() << ": " << o.keys << " keys, "
               << o.checks << " turns checked, " << o.windowMoves << " window moves, "
               << o.recordsShown.size() << " records shown, " << o.refusals << " length refusals, "
