@@ -40,7 +40,8 @@ std::string runKeys(const Keys& keys, const std::string& data = makeRecords(45, 
     s.writeFile("DATA.DAT", data);
     s.open("DATA.DAT", "100");
     for (const std::string& k : keys) s.press(k);
-    s.run();
+    // Runs that ended early, before the keys were read, would compare equal.
+    EXPECT_EQ(s.run().kind, ProgramEnd::Kind::inputEnded) << s.screen();
     return observable(s) + s.readFile("DATA.DAT");
 }
 
