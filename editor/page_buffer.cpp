@@ -6,13 +6,11 @@
 #include <algorithm>
 #include <string>
 
+#include "editor/status_area.h"
+
 namespace recpad {
 
 namespace {
-
-constexpr int messageRow = 22;
-constexpr int messageColumn = 50;
-constexpr int messageWidth = 29;  // columns 50-78
 
 // 64-bit: near the last record of a huge file topRecord + 19 passes the 32-bit range.
 int64_t recordOfRow(const Editor& ed, int row) {
@@ -86,8 +84,7 @@ void shiftPageBack(Editor& ed) {
 }
 
 int checkLineLengths(Editor& ed) {
-    ed.console.moveCursor(messageRow, messageColumn);
-    ed.console.printText(std::string(messageWidth, ' '));
+    blankMessageField(ed);
     int wrong = 0;
     for (int row = 1; row <= windowRows && wrong == 0; ++row)
         if (ed.page.row(row).size() != std::size_t(ed.state.recordLength)) wrong = row;
