@@ -45,7 +45,7 @@ void Console::printItem(std::string_view text, bool endLine, bool plain) {
     startItem(text.size());
     if (int(text.size()) <= pastEnd - cursorColumn && (plain || !holdsControls(text))) {
         // Through locals: for the compiler a cell's bytes might alias the cursor and colours.
-        Cell pen{0, static_cast<unsigned char>(foreground), static_cast<unsigned char>(background)};
+        Cell pen = penCell(0);
         Cell* cell = &cells[cursorRow - 1][cursorColumn - 1];
         for (char c : text) {
             pen.byte = static_cast<unsigned char>(c);
@@ -117,8 +117,7 @@ void Console::stepCursor(int rows, int columns) {
 // Writing into column 80 leaves the cursor past the end; only the next byte wraps.
 void Console::putByte(unsigned char byte) {
     if (cursorColumn > screenColumns) newLine();
-    cells[cursorRow - 1][cursorColumn - 1] =
-        Cell{byte, static_cast<unsigned char>(foreground), static_cast<unsigned char>(background)};
+    cells[cursorRow - 1][cursorColumn - 1] = penCell(byte);
     ++cursorColumn;
 }
 
@@ -221,8 +220,11 @@ void Console::scrollRegionUp() {
 }
 
 void Console::blankRow(int row) {
-    cells[row - 1].fill(
-        Cell{' ', static_cast<unsigned char>(foreground), static_cast<unsigned char>(background)});
+    cells[row - 1].fill(penCell(' '));
+}
+
+Cell Console::penCell(unsigned char byte) const {
+    return {byte, static_cast<unsigned char>(foreground), static_cast<unsigned char>(background)};
 }
 
 }  // namespace recpad

@@ -96,6 +96,7 @@ class Console {
     bool newLineScrolls() const;
     void scrollRegionUp();
     void blankRow(int row);
+    Cell penCell(unsigned char byte) const;  // a byte in the current colours
 };
 
 }  // namespace recpad
