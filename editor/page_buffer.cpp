@@ -30,7 +30,7 @@ void fillRow(Editor& ed, int row) {
 }
 
 void writeRow(Editor& ed, int row) {
-    ed.dataFile.fillBuffer(fitToRecord(ed.page.row(row), ed.state.recordLength));
+    ed.dataFile.fillBuffer(ed.page.row(row));  // cut or padded to the record as it goes in
     ed.dataFile.writeRecord(int32_t(recordOfRow(ed, row)));
 }
 
