@@ -6,10 +6,6 @@
 namespace recpad::test {
 namespace {
 
-std::string record(const std::string& data, int n, int length) {
-    return data.substr(std::size_t((n - 1) * length), std::size_t(length));
-}
-
 TEST(BlockCommands, QuitEndsWithoutWritingThePageAndBlanksTheScreen) {
     const std::string data = makeRecords(5, 10);
     for (const std::string& second : {std::string("q"), std::string("Q"), key::ctrl('Q')}) {

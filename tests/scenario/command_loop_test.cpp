@@ -18,10 +18,6 @@ std::string padded(std::string text) {
     return text;
 }
 
-std::string record(const std::string& data, int n, int length) {
-    return data.substr(std::size_t(n - 1) * std::size_t(length), std::size_t(length));
-}
-
 // Everything a key could have changed: screen, cursor, state, page, flags, bells.
 std::string observable(Scenario& s) {
     const EditorState& st = s.state();

@@ -16,10 +16,6 @@ std::string padded(std::string text) {
     return text;
 }
 
-std::string record(const std::string& data, int n, int length) {
-    return data.substr(std::size_t(n - 1) * std::size_t(length), std::size_t(length));
-}
-
 // Opens `data` as DATA.DAT with record length `length`; keys may follow.
 void start(Scenario& s, const std::string& data, int length) {
     s.writeFile("DATA.DAT", data);

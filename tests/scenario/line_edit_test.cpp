@@ -11,10 +11,6 @@ namespace {
 
 const std::string marker10(10, char(250));
 
-std::string record(const std::string& data, int n, int length) {
-    return data.substr(std::size_t((n - 1) * length), std::size_t(length));
-}
-
 // What a screen row shows of a row text from record column 1: 80 cells, the bytes the console
 // would act on replaced by their display codes.
 std::string shown(std::string text) {

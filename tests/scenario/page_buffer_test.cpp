@@ -12,10 +12,6 @@ std::string padded(std::string text) {
     return text;
 }
 
-std::string record(const std::string& data, int n, int length) {
-    return data.substr(std::size_t(n - 1) * std::size_t(length), std::size_t(length));
-}
-
 TEST(PageBuffer, AFileWithNoWholeRecordGetsItsFirstRecordFromTheEditedRow) {
     const std::string old(50, 'o');
     Scenario s;

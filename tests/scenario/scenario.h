@@ -74,4 +74,9 @@ class Scenario {
 // A file of `count` records of `length` bytes, record n filled with a pattern that names it.
 std::string makeRecords(int count, int length);
 
+// Record n of `data`, the bytes of a file of records of `length` bytes.
+inline std::string record(const std::string& data, int n, int length) {
+    return data.substr(std::size_t(n - 1) * std::size_t(length), std::size_t(length));
+}
+
 }  // namespace recpad::test

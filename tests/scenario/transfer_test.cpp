@@ -23,10 +23,6 @@ namespace fs = std::filesystem;
 
 const std::string deleted10(10, char(250));
 
-std::string record(const std::string& data, int n, int length) {
-    return data.substr(std::size_t((n - 1) * length), std::size_t(length));
-}
-
 Scenario& transferTo(Scenario& s, std::string_view target) {
     return s.press(key::ctrl('K')).type("T").line(target);
 }
