@@ -99,6 +99,7 @@ TEST(KeyDecoderRandom, UnknownSequencesAmongKeysGiveNothingAndTheKeysSurvive) {
             ++streams;
         }
     }
+    EXPECT_GT(unknown, streams / 10) << "the streams held too few unknown sequences to test";
     RecordProperty("streams", std::to_string(streams));
     RecordProperty("unknownSequences", std::to_string(unknown));
 }
