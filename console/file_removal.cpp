@@ -79,20 +79,18 @@ struct Match {
     struct stat st;
 };
 
-// Adds the path when it is an ordinary file (a link is not one).
-void addIfOrdinary(std::vector<Match>& matches, std::string path) {
+// Adds the path when it is an ordinary file (a link is not one). False, with errno set, when
+// there is nothing by that name to look at.
+bool addIfOrdinary(std::vector<Match>& matches, std::string path) {
     struct stat st {};
-    if (::lstat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode))
-        matches.push_back({std::move(path), st});
+    if (::lstat(path.c_str(), &st) != 0) return false;
+    if (S_ISREG(st.st_mode)) matches.push_back({std::move(path), st});
+    return true;
 }
 
 std::vector<Match> matchExact(const std::string& path, const std::string& directory) {
     std::vector<Match> matches;
-    struct stat st {};
-    if (::lstat(path.c_str(), &st) == 0) {
-        addIfOrdinary(matches, path);
-        return matches;
-    }
+    if (addIfOrdinary(matches, path)) return matches;
     if (errno == ENOTDIR) failWithError(noPath);
     if (errno != ENOENT) failWithError(refused);
     // A missing name is no match only when its directory is there to hold it.
