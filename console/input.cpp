@@ -326,8 +326,8 @@ void LineInput::placeCursor() {
         segment = segmentOf(cursor - 1);
         column = columnOf(cursor - 1) + 1;
     }
-    if (segmentRows[segment] == lostRow) {
-        while (segmentRows[segment] == lostRow) ++segment;
+    while (segmentRows[segment] == lostRow) {
+        ++segment;
         column = 1;
     }
     con.cursorRow = segmentRows[segment];
