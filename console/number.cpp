@@ -85,9 +85,8 @@ double decimalValue(std::string_view s) {
         }
     }
     double value = 0;
-    auto [ptr, error] = std::from_chars(number.data(), number.data() + number.size(), value);
-    (void)ptr;
-    if (error == std::errc::result_out_of_range)
+    auto read = std::from_chars(number.data(), number.data() + number.size(), value);
+    if (read.ec == std::errc::result_out_of_range)
         value = hugeExponent ? std::numeric_limits<double>::infinity() : 0.0;
     return negative ? -value : value;
 }
