@@ -13,11 +13,6 @@ namespace {
 
 using Keys = std::vector<std::string>;
 
-std::string padded(std::string text) {
-    text.resize(80, ' ');
-    return text;
-}
-
 // Everything a key could have changed: screen, cursor, state, page, flags, bells.
 std::string observable(Scenario& s) {
     const EditorState& st = s.state();

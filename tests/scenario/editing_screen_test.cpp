@@ -11,11 +11,6 @@ namespace {
 
 const std::string helpLine = " ^KD=Done   ^KT=Transfer/remove deletes   ^KQ=Quit, don't save";
 
-std::string padded(std::string text) {
-    text.resize(80, ' ');
-    return text;
-}
-
 // Opens `data` as DATA.DAT with record length `length`; keys may follow.
 void start(Scenario& s, const std::string& data, int length) {
     s.writeFile("DATA.DAT", data);

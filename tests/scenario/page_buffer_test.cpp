@@ -7,11 +7,6 @@
 namespace recpad::test {
 namespace {
 
-std::string padded(std::string text) {
-    text.resize(80, ' ');
-    return text;
-}
-
 TEST(PageBuffer, AFileWithNoWholeRecordGetsItsFirstRecordFromTheEditedRow) {
     const std::string old(50, 'o');
     Scenario s;

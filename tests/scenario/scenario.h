@@ -74,6 +74,12 @@ class Scenario {
 // A file of `count` records of `length` bytes, record n filled with a pattern that names it.
 std::string makeRecords(int count, int length);
 
+// The text blank-filled (or cut) to `width` columns, a screen row's 80 unless told.
+inline std::string padded(std::string text, std::size_t width = 80) {
+    text.resize(width, ' ');
+    return text;
+}
+
 // Record n of `data`, the bytes of a file of records of `length` bytes.
 inline std::string record(const std::string& data, int n, int length) {
     return data.substr(std::size_t(n - 1) * std::size_t(length), std::size_t(length));

@@ -38,9 +38,9 @@ std::string messageField(const Scenario& s) {
     return s.row(22).substr(49, 29);
 }
 
-std::string padded(std::string text, std::size_t width = 29) {
-    text.resize(width, ' ');
-    return text;
+// The message field's text, blank-filled to the field's 29 columns.
+std::string field(const std::string& text) {
+    return padded(text, 29);
 }
 
 struct MoveCase {
@@ -227,7 +227,7 @@ TEST(LengthCheck, DownAtRow20RefusedWhenRow1IsTooLong) {
     Scenario s;
     runKeys(s, 25, 10, seq({{ins}, typed("X"), {ins}, rep(down, 20)}));
     EXPECT_EQ(s.console.bellCount, 1);
-    EXPECT_EQ(messageField(s), padded("LENGTH= 11 "));
+    EXPECT_EQ(messageField(s), field("LENGTH= 11 "));
     EXPECT_EQ(s.state().topRecord, 1);
     EXPECT_EQ(s.state().cursorRow, 1);
     EXPECT_EQ(s.state().cursorColumn, 2);
@@ -253,7 +253,7 @@ TEST(LengthCheck, UpAtRow1RefusedWhenRow20IsTheOnlyWrongRow) {
     Scenario s;
     runKeys(s, 25, 10, seq({rep(down, 20), {ins}, typed("X"), {ins}, rep(up, 20)}));
     EXPECT_EQ(s.console.bellCount, 1);
-    EXPECT_EQ(messageField(s), padded("LENGTH= 11 "));
+    EXPECT_EQ(messageField(s), field("LENGTH= 11 "));
     EXPECT_EQ(s.state().topRecord, 2);
     EXPECT_EQ(s.state().cursorRow, 20);
     EXPECT_EQ(s.state().cursorColumn, 2);
@@ -304,7 +304,7 @@ TEST(LengthCheck, PageMovesRefuseAnyWrongRowNamingTheFirst) {
                           rep(down, 3)});
         runKeys(s, 100, 10, seq({setup, move}));
         EXPECT_EQ(s.console.bellCount, 1);
-        EXPECT_EQ(messageField(s), padded("LENGTH= 11 "));
+        EXPECT_EQ(messageField(s), field("LENGTH= 11 "));
         EXPECT_EQ(s.state().topRecord, 21);
         EXPECT_EQ(s.state().cursorRow, 4);
         EXPECT_EQ(s.state().cursorColumn, 2);
@@ -316,7 +316,7 @@ TEST(LengthCheck, PageMovesRefuseAnyWrongRowNamingTheFirst) {
         Scenario t;
         runKeys(t, 100, 10, seq({setup, move, {key::backspace}, move}));
         EXPECT_EQ(t.console.bellCount, 2);
-        EXPECT_EQ(messageField(t), padded("LENGTH= 9 "));
+        EXPECT_EQ(messageField(t), field("LENGTH= 9 "));
         EXPECT_EQ(t.state().topRecord, 21);
         EXPECT_EQ(t.state().cursorRow, 9);
         EXPECT_EQ(t.state().cursorColumn, 1);
@@ -344,12 +344,12 @@ TEST(Jump, TypedNumberIsComparedAsTypedThenRounded) {
             EXPECT_EQ(s.console.bellCount, 1);
             EXPECT_EQ(s.state().topRecord, 1);
             EXPECT_EQ(s.state().cursorRow, 3);
-            EXPECT_EQ(messageField(s), padded(std::string("Jump to record #: ") + c.typed));
+            EXPECT_EQ(messageField(s), field(std::string("Jump to record #: ") + c.typed));
         } else {
             EXPECT_EQ(s.console.bellCount, 0);
             EXPECT_EQ(s.state().topRecord, c.top);
             EXPECT_EQ(s.state().cursorRow, 1);
-            EXPECT_EQ(messageField(s), padded(""));
+            EXPECT_EQ(messageField(s), field(""));
             for (int r = 1; r <= 20; ++r)
                 EXPECT_EQ(s.row(r), windowRow(c.top + r - 1, 50, 10)) << "row " << r;
         }
@@ -361,7 +361,7 @@ TEST(Jump, PromptAfterARefusedJumpShowsOnlyTheNewAnswer) {
     Scenario s;
     runKeys(s, 50, 10, seq({jump("12345"), jump("99")}));
     EXPECT_EQ(s.console.bellCount, 2);
-    EXPECT_EQ(messageField(s), padded("Jump to record #: 99"));
+    EXPECT_EQ(messageField(s), field("Jump to record #: 99"));
 }
 
 TEST(Jump, CtrlCAtThePromptIsABreakThatWritesNothing) {
