@@ -185,13 +185,8 @@ void RecordFile::writeRecord(int32_t n) {
 }
 
 void RecordFile::writeRecords(int32_t n, const char* bytes, int32_t count) {
-    const int64_t position = positionOf(n);
-    if (!writable) failClosed(refused);
-    if (count < 1) return;
-    if (count - 1 > INT32_MAX - n) failWithError(badPosition);
-    const int64_t size = int64_t{count} * length;
-    patchAhead(bytes, size, position);
-    if (int error = writeAt(bytes, size, position)) failClosed(error);
+    const std::string_view piece(bytes, std::size_t(std::max(count, 0)) * std::size_t(length));
+    writeRecords(n, std::span(&piece, 1));
 }
 
 void RecordFile::writeRecords(int32_t n, std::span<const std::string_view> pieces) {
@@ -210,13 +205,8 @@ void RecordFile::writeRecords(int32_t n, std::span<const std::string_view> piece
 }
 
 // Writes all of it, or answers the error number; a record left half written at the end of
-// the file is cut off again, so the file holds whole records only.
-int RecordFile::writeAt(const char* data, int64_t count, int64_t position) {
-    const std::string_view piece(data, std::size_t(count));
-    return writeAt(std::span(&piece, 1), count, position);
-}
-
-// Gathered: as many pieces as one call takes, from where the last call stopped.
+// the file is cut off again, so the file holds whole records only. Gathered: as many pieces as
+// one call takes, from where the last call stopped.
 int RecordFile::writeAt(std::span<const std::string_view> pieces, int64_t count, int64_t position) {
     constexpr std::size_t most = IOV_MAX;
     iovec gather[most];

@@ -87,7 +87,6 @@ class RecordFile {
     int64_t readAhead(int32_t n);
     void fetchAhead(int64_t position, bool inOrder);
     void patchAhead(const char* bytes, int64_t count, int64_t position);
-    int writeAt(const char* data, int64_t count, int64_t position);
     int writeAt(std::span<const std::string_view> pieces, int64_t count, int64_t position);
     void dropPartialRecord(int64_t position, int64_t done);
     int closeFile();
