@@ -80,23 +80,20 @@ struct Copy {
     int32_t handed = 0;        // the block's records before this one are kept or left out
     int untilShown = 10;       // records up to the next whose number is shown
     std::vector<std::string_view> kept{};  // runs of the block's records to be written
-    int32_t keptCount = 0;
 };
 
 void handOn(Copy& c, int32_t upTo) {
     if (upTo == c.handed) return;
     const std::size_t length = c.marker.size();
     c.kept.emplace_back(c.block.data() + c.handed * length, (upTo - c.handed) * length);
-    c.keptCount += upTo - c.handed;
     c.handed = upTo;
 }
 
 void writeKept(Copy& c) {
     int32_t& count = c.ed.state.transferredCount;
     c.target.writeRecords(count + 1, c.kept);
-    count += c.keptCount;
+    for (std::string_view run : c.kept) count += int32_t(run.size() / c.marker.size());
     c.kept.clear();
-    c.keptCount = 0;
 }
 
 // Records [from, to) of the block, of which only the last may be one whose number is shown.
