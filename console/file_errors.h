@@ -1,5 +1,5 @@
-// The file error numbers and what the system's answers map to, shared by the record files and
-// the emptying and deleting of files by name.
+// The file error numbers and what the system's answers map to, shared by the record files, the
+// probe of a file name, and the emptying and deleting of files by name.
 #pragma once
 
 #include <string>
