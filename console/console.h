@@ -55,6 +55,9 @@ class Console {
     std::string pollKey();
     void discardPendingKeys();
     std::string readLine(std::string_view prompt);
+    // As readLine, for an answer given beforehand: the prompt, the answer echoed as if typed,
+    // the line end; no key is read.
+    std::string answerLine(std::string_view prompt, std::string_view answer);
 
     // Keys waiting to be read: the terminal backend fills this, scenario tests script it.
     // When it is empty and no terminal is attached, input has ended.

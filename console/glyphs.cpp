@@ -89,4 +89,25 @@ std::string systemFileName(std::string_view cp437Name) {
     return name;
 }
 
+// Each character is matched against the UTF-8 of the upper half's glyphs, so the result is
+// exactly a name that systemFileName turns back into this one.
+std::optional<std::string> cp437FileName(std::string_view systemName) {
+    std::string name;
+    std::size_t at = 0;
+    while (at < systemName.size()) {
+        if (static_cast<unsigned char>(systemName[at]) < 0x80) {
+            name += systemName[at++];
+            continue;
+        }
+        int found = -1;
+        for (int byte = 0x80; byte < 256 && found < 0; ++byte)
+            if (systemName.substr(at).starts_with(glyphUtf8(static_cast<unsigned char>(byte))))
+                found = byte;
+        if (found < 0) return std::nullopt;
+        at += glyphUtf8(static_cast<unsigned char>(found)).size();
+        name += char(found);
+    }
+    return name;
+}
+
 }  // namespace recpad

@@ -2,6 +2,7 @@
 // the terminal (UTF-8 glyphs) and the file system (UTF-8 names).
 #pragma once
 
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -16,5 +17,9 @@ int byteForGlyph(char32_t character);
 // A file name for the system call: bytes below 128 as they are, from 128 on the UTF-8 of their
 // CP437 character.
 std::string systemFileName(std::string_view cp437Name);
+// The other way, for a name the system gave (a command-line argument): the CP437 name whose
+// systemFileName it is, or nothing when no such name exists (a character without a glyph, or
+// bytes that are no UTF-8).
+std::optional<std::string> cp437FileName(std::string_view systemName);
 
 }  // namespace recpad

@@ -39,6 +39,7 @@ class LineInput {
           seenScrolls(console.scrollCount) {}
 
     std::string run();
+    std::string echo(std::string_view answer);
 
   private:
     static constexpr std::size_t maxLength = 255;
@@ -112,6 +113,20 @@ std::string Console::readLine(std::string_view prompt) {
     CursorLook look(*this);
     cursorVisible = true;
     return LineInput(*this).run();
+}
+
+std::string Console::answerLine(std::string_view prompt, std::string_view answer) {
+    printText(prompt);
+    return LineInput(*this).echo(answer);
+}
+
+// The answer takes the cells its bytes would have taken typed one by one in overtype mode.
+std::string LineInput::echo(std::string_view answer) {
+    text = answer;
+    cursor = text.size();
+    redrawFrom(0, 0);
+    con.newLine();
+    return text;
 }
 
 std::string LineInput::run() {

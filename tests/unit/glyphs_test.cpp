@@ -74,5 +74,21 @@ TEST(Glyphs, SystemFileNameKeepsAsciiAndSpellsTheRestInUtf8) {
     EXPECT_EQ(systemFileName(""), "");
 }
 
+// A name the system gives back is the CP437 name that spells it, or nothing when none does.
+TEST(Glyphs, Cp437FileNameIsTheInverseOfSystemFileName) {
+    EXPECT_EQ(cp437FileName("d\u00E4t\u00E4.dat"), "d\x84t\x84.dat");
+    EXPECT_EQ(cp437FileName(std::string("a\x01\x7F", 3)), std::string("a\x01\x7F", 3));
+    EXPECT_EQ(cp437FileName("\u00A0\u2550"), "\xFF\xCD");
+    EXPECT_EQ(cp437FileName(""), "");
+    for (int byte = 0; byte < 256; ++byte) {
+        const std::string name(1, char(byte));
+        EXPECT_EQ(cp437FileName(systemFileName(name)), name) << byte;
+    }
+    // No CP437 byte is spelt so: a glyph of the lower range, a character with no glyph, a
+    // byte that is no UTF-8, and a character cut short.
+    for (const char* none : {"\u263A", "\u20AC.dat", "bad\xFF", "\xC3"})
+        EXPECT_EQ(cp437FileName(none), std::nullopt) << none;
+}
+
 }  // namespace
 }  // namespace recpad
