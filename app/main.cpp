@@ -1,15 +1,38 @@
-// Entry point: takes over the terminal, runs the program sequence, and handles every end.
+// Entry point: reads the command line, takes over the terminal, runs the program sequence, and
+// handles every end.
 #include <iostream>
+#include <span>
 
+#include "app/options.h"
 #include "console/console.h"
+#include "console/glyphs.h"
 #include "console/program_end.h"
 #include "console/record_file.h"
 #include "console/terminal.h"
 #include "editor/editor.h"
 #include "editor/startup.h"
 
-int main() {
-    using namespace recpad;
+namespace {
+
+using namespace recpad;
+
+// The answers of the command line as the prompts take them: a name in CP437, as typed names
+// are. False, with the problem, when the name cannot be given that way.
+bool takeAnswers(const Options& options, GivenAnswers& given, std::string& problem) {
+    if (options.fileName) {
+        given.fileName = cp437FileName(*options.fileName);
+        if (!given.fileName) {
+            problem =
+                "FILE holds a character that code page 437 cannot show, or bytes that "
+                "are no UTF-8";
+            return false;
+        }
+    }
+    given.recordLength = options.recordLength;
+    return true;
+}
+
+int runEditor(const GivenAnswers& given) {
     Terminal terminal;
     terminal.start();
     Console console;
@@ -18,6 +41,7 @@ int main() {
     ProgramEnd end;
     try {
         Editor editor(console);
+        editor.given = given;
         runProgram(editor);
     } catch (const ProgramEnd& e) {
         end = e;
@@ -37,4 +61,30 @@ int main() {
     terminal.restore();
     if (end.kind == ProgramEnd::Kind::error) std::cerr << errorReport(end) << "\n" << std::flush;
     return 0;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    // The command line is read before the terminal is touched: help, the version and usage
+    // errors leave its modes and screen as they are.
+    const ParsedCommandLine line =
+        parseCommandLine(std::span<const char* const>(argv + 1, std::size_t(argc - 1)));
+    std::string problem = line.problem;
+    GivenAnswers given;
+    if (problem.empty() && !line.options.help && !line.options.version)
+        takeAnswers(line.options, given, problem);
+    if (!problem.empty()) {
+        std::cerr << usageError(problem) << "\n" << std::flush;
+        return usageStatus;
+    }
+    if (line.options.help) {
+        std::cout << helpText() << std::flush;
+        return 0;
+    }
+    if (line.options.version) {
+        std::cout << versionText() << std::flush;
+        return 0;
+    }
+    return runEditor(given);
 }

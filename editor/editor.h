@@ -4,6 +4,7 @@
 
 #include <array>
 #include <cstdint>
+#include <optional>
 #include <string>
 
 #include "console/console.h"
@@ -47,6 +48,12 @@ struct ExtendedKeys {
         shiftTab;
 };
 
+// Answers to the first two prompts given on the command line; each is used once, as if typed.
+struct GivenAnswers {
+    std::optional<std::string> fileName;      // CP437 bytes, as a typed name is
+    std::optional<std::string> recordLength;  // a number from 1 to 2048, or C
+};
+
 struct Editor {
     explicit Editor(Console& c) : console(c) {}
     Console& console;
@@ -54,6 +61,7 @@ struct Editor {
     PageBuffer page;
     RecordFile dataFile;
     ExtendedKeys keys;
+    GivenAnswers given;
     bool leavingLoop = false;  // set by Ctrl-B: the command loop returns
 };
 

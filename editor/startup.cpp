@@ -5,7 +5,9 @@
 #include <algorithm>
 #include <cstdint>
 #include <limits>
+#include <optional>
 #include <string>
+#include <string_view>
 
 #include "console/file_probe.h"
 #include "console/keys.h"
@@ -45,11 +47,19 @@ int64_t measureFile(Editor& ed) {
     return probe.exists ? probe.length : 0;
 }
 
+// The answer given beforehand, used up; else the line the user types.
+std::string answer(Console& console, std::string_view prompt, std::optional<std::string>& given) {
+    if (!given) return console.readLine(prompt);
+    std::string line = console.answerLine(prompt, *given);
+    given.reset();
+    return line;
+}
+
 // The prompt and its answers until one is no "C"; false when that one was out of range.
 bool askRecordLength(Editor& ed) {
     EditorState& st = ed.state;
     for (;;) {
-        st.recordLengthText = ed.console.readLine(lengthPrompt);
+        st.recordLengthText = answer(ed.console, lengthPrompt, ed.given.recordLength);
         if (isLetterC(st.recordLengthText)) {
             listCandidateLengths(ed);
             continue;
@@ -101,12 +111,14 @@ ExtendedKeys buildExtendedKeys() {
 
 void selectFile(Editor& ed) {
     for (;;) {
-        ed.state.fileName = ed.console.readLine(fileNamePrompt);
+        ed.state.fileName = answer(ed.console, fileNamePrompt, ed.given.fileName);
         const int64_t length = measureFile(ed);
         if (length > 0) {
             storeFileLength(ed.state, length);
             return;
         }
+        // The given length was meant for the refused name: the user types both.
+        ed.given.recordLength.reset();
         ed.console.bell();
         ed.console.printText("No such file.", true);
     }

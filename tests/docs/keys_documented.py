@@ -1,10 +1,14 @@
 #!/usr/bin/env python3
-"""Checks that the manual page and the README describe the keys the program binds.
+"""Checks that the manual page and the README describe the keys and options of the program.
 
 The keys are read from the program's own binding tables: the command loop's control-key
 mapping and its two dispatch tables, the second keys of Ctrl-K, and the keys the line input
 handles. Each key table of doc/recpad.1 (KEYS: "The editor" and "Line input") must name
 exactly those keys, and README.md must hold the same two tables with the same rows and words.
+
+The options are read from the option table of app/options.cpp, which --help prints. The
+manual's OPTIONS section must give each of them a tagged paragraph, and README.md's
+Option | Meaning table must list them in the table's order with --help's own words.
 
 usage: keys_documented.py [SOURCE_DIR]
 """
@@ -81,6 +85,78 @@ def line_input_keys(root):
     if "control::enter" in source:
         keys.add("Enter")
     return keys
+
+
+# --- The options ------------------------------------------------------------------------------
+
+OPTION_ROW = re.compile(r"\{'(\\0|.)',\s*\"([\w-]+)\",\s*(nullptr|\"[^\"]*\"),\s*\"([^\"]*)\"")
+
+
+def program_options(root):
+    """[(names as --help shows them, help text)] in the table's order."""
+    source = (root / "app/options.cpp").read_text()
+    rows = []
+    for short, long, value, text in OPTION_ROW.findall(source):
+        names = ("" if short == "\\0" else f"-{short}, ") + f"--{long}"
+        if value != "nullptr":
+            names += " " + value.strip('"')
+        rows.append((names, text))
+    if not rows:
+        problem("app/options.cpp: no row of the option table found")
+    return rows
+
+
+def option_words(names):
+    """The option words of a names cell: "-t, --transfer TARGET" gives {"-t", "--transfer"}."""
+    return {word for word in re.split(r"[ ,]+", names) if word.startswith("-")}
+
+
+def manual_options(root):
+    """The option words of the tags of the OPTIONS section's tagged paragraphs."""
+    lines = (root / "doc/recpad.1").read_text().splitlines()
+    words, in_options, tag_next = set(), False, False
+    for line in lines:
+        if line.startswith(".SH"):
+            in_options = line.split(None, 1)[1].strip() == "OPTIONS"
+        elif in_options and line == ".TP":
+            tag_next = True
+        elif tag_next:
+            words |= option_words(roff_text([line]))
+            tag_next = False
+    return words
+
+
+def readme_options(root):
+    rows, in_table = [], False
+    for line in (root / "README.md").read_text().splitlines():
+        cells = [markdown_text(c) for c in line.strip().strip("|").split("|")]
+        if line.startswith("|") and cells == ["Option", "Meaning"]:
+            in_table = True
+        elif not line.startswith("|"):
+            in_table = False
+        elif in_table and not re.fullmatch(r"[-: |]+", line):
+            rows.append((cells[0], cells[1]))
+    return rows
+
+
+def check_options(root):
+    program = program_options(root)
+    words = set().union(*(option_words(names) for names, _ in program)) if program else set()
+    manual = manual_options(root)
+    for word in sorted(words - manual):
+        problem(f"doc/recpad.1, OPTIONS: the program takes {word}, the manual does not list it")
+    for word in sorted(manual - words):
+        problem(f"doc/recpad.1, OPTIONS: lists {word}, which the program does not take")
+    readme = readme_options(root)
+    if not readme:
+        problem("README.md: no Option | Meaning table")
+    for index in range(max(len(program), len(readme))):
+        want = program[index] if index < len(program) else ("(none)", "")
+        have = readme[index] if index < len(readme) else ("(none)", "")
+        if want != have:
+            problem(f"README.md, options, row {index + 1} differs from --help:\n"
+                    f"    --help: {want[0]} | {want[1]}\n    README: {have[0]} | {have[1]}")
+    return len(program)
 
 
 # --- The manual page -------------------------------------------------------------------------
@@ -196,11 +272,13 @@ def main():
             problem(f"doc/recpad.1: no key table under KEYS, .SS {section}")
             continue
         compare(section, program, manual[section], readme.get(readme_heading), readme_heading)
+    option_count = check_options(root)
     if problems:
         print("\n".join("FAIL: " + p for p in problems))
         return 1
     counts = ", ".join(f"{len(manual[s])} rows for {s.lower()}" for s, _, _ in checks)
-    print(f"ok: the manual and the README list every bound key, in the same words ({counts})")
+    print(f"ok: the manual and the README list every bound key, in the same words ({counts}),"
+          f" and every option ({option_count})")
     return 0
 
 

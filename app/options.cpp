@@ -1,0 +1,196 @@
+// The command line. Options may stand anywhere before "--"; short flags may be grouped (-Rf)
+// and a short option's value may follow it directly (-tOUT.DAT); long ones take theirs as
+// --name VALUE or --name=VALUE.
+#include "app/options.h"
+
+#include <array>
+#include <cstdio>
+
+namespace recpad {
+
+namespace {
+
+constexpr int maxLength = 2048;
+
+// The option table: one row per option, in the order --help lists them.
+const auto options = std::to_array<OptionSpec>({
+    {'h', "help", nullptr, "show this help and exit", &Options::help, nullptr},
+    {'\0', "version", nullptr, "show the version and exit", &Options::version, nullptr},
+});
+
+void apply(const OptionSpec& spec, Options& o, std::string_view value) {
+    if (spec.flag) o.*spec.flag = true;
+    if (spec.value) o.*spec.value = std::string(value);
+}
+
+// Bytes of the command line shown in a message: printable ASCII as it is, every other byte
+// as \xNN, so that no argument can send a control sequence to the user's terminal.
+std::string quoted(std::string_view text) {
+    std::string out = "'";
+    for (char c : text) {
+        auto byte = static_cast<unsigned char>(c);
+        if (byte >= 0x20 && byte < 0x7F) {
+            out += c;
+        } else {
+            char hex[8];
+            std::snprintf(hex, sizeof hex, "\\x%02X", unsigned(byte));
+            out += hex;
+        }
+    }
+    return out + "'";
+}
+
+const OptionSpec* findShort(char name) {
+    for (const OptionSpec& spec : options)
+        if (spec.shortName != '\0' && spec.shortName == name) return &spec;
+    return nullptr;
+}
+
+const OptionSpec* findLong(std::string_view name) {
+    for (const OptionSpec& spec : options)
+        if (name == spec.longName) return &spec;
+    return nullptr;
+}
+
+std::string optionName(const OptionSpec& spec) {
+    return spec.shortName != '\0' ? std::string{'-', spec.shortName}
+                                  : std::string("--") + spec.longName;
+}
+
+bool isRecordLength(std::string_view text) {
+    if (text == "C" || text == "c") return true;
+    if (text.empty() || text.size() > 4) return false;
+    int value = 0;
+    for (char c : text) {
+        if (c < '0' || c > '9') return false;
+        value = value * 10 + (c - '0');
+    }
+    return value >= 1 && value <= maxLength;
+}
+
+// Reads the command line word by word; `problem` is set at the first fault.
+struct Reader {
+    std::span<const char* const> words;
+    std::size_t next = 0;
+    ParsedCommandLine result;
+    int positionals = 0;
+
+    bool failed() const { return !result.problem.empty(); }
+    void fail(std::string problem) {
+        if (!failed()) result.problem = std::move(problem);
+    }
+
+    void longOption(std::string_view word);
+    void shortOptions(std::string_view word);
+    void positional(std::string_view word);
+    void run();
+};
+
+void Reader::longOption(std::string_view word) {
+    const std::size_t equals = word.find('=');
+    const std::string_view name = word.substr(2, equals == word.npos ? word.npos : equals - 2);
+    const OptionSpec* spec = findLong(name);
+    if (!spec) return fail("unknown option " + quoted(word.substr(0, equals)));
+    const std::string shown = "--" + std::string(name);
+    if (!spec->valueName) {
+        if (equals != word.npos) return fail("option " + shown + " takes no value");
+        return apply(*spec, result.options, {});
+    }
+    if (equals != word.npos) return apply(*spec, result.options, word.substr(equals + 1));
+    if (next == words.size()) return fail("option " + shown + " needs a value, " + spec->valueName);
+    apply(*spec, result.options, words[next++]);
+}
+
+void Reader::shortOptions(std::string_view word) {
+    for (std::size_t i = 1; i < word.size() && !failed(); ++i) {
+        const OptionSpec* spec = findShort(word[i]);
+        if (!spec) return fail("unknown option " + quoted(std::string{'-', word[i]}));
+        if (!spec->valueName) {
+            apply(*spec, result.options, {});
+            continue;
+        }
+        if (i + 1 < word.size()) return apply(*spec, result.options, word.substr(i + 1));
+        if (next == words.size())
+            return fail("option " + optionName(*spec) + " needs a value, " + spec->valueName);
+        return apply(*spec, result.options, words[next++]);
+    }
+}
+
+void Reader::positional(std::string_view word) {
+    Options& o = result.options;
+    ++positionals;
+    if (positionals == 1) {
+        o.fileName = std::string(word);
+    } else if (positionals == 2) {
+        o.recordLength = std::string(word);
+    } else {
+        fail("too many arguments, from " + quoted(word) + " on");
+    }
+}
+
+void Reader::run() {
+    bool optionsEnd = false;
+    while (next < words.size() && !failed()) {
+        const std::string_view word = words[next++];
+        if (optionsEnd || word.size() < 2 || word[0] != '-') {
+            positional(word);
+        } else if (word == "--") {
+            optionsEnd = true;
+        } else if (word[1] == '-') {
+            longOption(word);
+        } else {
+            shortOptions(word);
+        }
+    }
+}
+
+// What the options and arguments say together; --help and --version stand on their own.
+std::string checkCombination(const Options& o) {
+    if (o.help || o.version) return {};
+    if (o.fileName && o.fileName->empty()) return "the FILE argument is empty";
+    if (o.recordLength && !isRecordLength(*o.recordLength))
+        return "LENGTH " + quoted(*o.recordLength) + " is not a whole number from 1 to 2048, or C";
+    return {};
+}
+
+}  // namespace
+
+std::span<const OptionSpec> optionTable() {
+    return options;
+}
+
+ParsedCommandLine parseCommandLine(std::span<const char* const> arguments) {
+    Reader reader{arguments, 0, {}, 0};
+    reader.run();
+    if (!reader.failed()) reader.result.problem = checkCombination(reader.result.options);
+    return reader.result;
+}
+
+std::string usageError(std::string_view problem) {
+    return "recpad: " + std::string(problem) + "; try 'recpad --help'";
+}
+
+std::string helpText() {
+    std::string text =
+        "Usage: recpad [OPTIONS] [FILE [LENGTH]]\n"
+        "Edit FILE, a data file of fixed-length records of LENGTH bytes (1-2048, or C to\n"
+        "list the lengths that fit). What is not given is asked for when recpad starts.\n"
+        "\nOptions:\n";
+    for (const OptionSpec& spec : options) {
+        std::string names =
+            spec.shortName != '\0' ? std::string{'-', spec.shortName} + ", " : std::string("    ");
+        names += std::string("--") + spec.longName;
+        if (spec.valueName) names += std::string(" ") + spec.valueName;
+        char line[160];
+        std::snprintf(line, sizeof line, "  %-24s %s\n", names.c_str(), spec.help);
+        text += line;
+    }
+    text += "\nThe manual page, recpad(1), tells the keys, the exit statuses and examples.\n";
+    return text;
+}
+
+std::string versionText() {
+    return std::string("recpad ") + RECPAD_VERSION + "\n";
+}
+
+}  // namespace recpad

@@ -1,0 +1,48 @@
+// The command line: a table of options, read into Options before the terminal is touched.
+#pragma once
+
+#include <optional>
+#include <span>
+#include <string>
+#include <string_view>
+
+namespace recpad {
+
+struct Options {
+    bool help = false;                        // -h, --help: usage on standard output
+    bool version = false;                     // --version
+    std::optional<std::string> fileName;      // FILE, bytes as the shell passed them
+    std::optional<std::string> recordLength;  // LENGTH: 1-2048, or C
+};
+
+// One row of the option table. Every row is listed by --help, and the manual and the README
+// name the same options (tests/docs/keys_documented.py holds them to that).
+struct OptionSpec {
+    char shortName;                              // '\0': long form only
+    const char* longName;                        // without the leading "--"
+    const char* valueName;                       // the value it takes, or nullptr for a flag
+    const char* help;                            // one line for --help and the README
+    bool Options::*flag;                         // set by a flag
+    std::optional<std::string> Options::*value;  // or: takes the value
+};
+
+std::span<const OptionSpec> optionTable();
+
+// The options, or the problem to report; the problem names what is wrong, without the
+// program's name or the pointer to --help.
+struct ParsedCommandLine {
+    Options options;
+    std::string problem;  // empty: the command line is fine
+};
+ParsedCommandLine parseCommandLine(std::span<const char* const> arguments);
+
+// "recpad: PROBLEM; try 'recpad --help'": no byte of the command line reaches the terminal as
+// a control.
+std::string usageError(std::string_view problem);
+std::string helpText();
+std::string versionText();
+
+// Exit statuses of the command line itself.
+inline constexpr int usageStatus = 2;
+
+}  // namespace recpad

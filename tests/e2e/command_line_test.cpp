@@ -1,0 +1,265 @@
+// The command line: FILE and LENGTH answer the first prompts as if typed, --help and
+// --version print and leave, and a command line recpad cannot take is refused in one line.
+#include <fcntl.h>
+#include <poll.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <array>
+#include <string>
+#include <vector>
+
+#include "e2e_support.h"
+#include "pty_session.h"
+
+namespace recpad::e2e {
+namespace {
+
+const std::string enterAlternateScreen = "\033[?1049h";
+
+Launch withArguments(const TestDirectory& dir, const std::vector<std::string>& arguments) {
+    Launch launch = dir.launch();
+    launch.argv.insert(launch.argv.end(), arguments.begin(), arguments.end());
+    return launch;
+}
+
+// Both screens hold the same glyphs in the same colours, and the cursor stands alike.
+testing::AssertionResult sameScreen(const PtySession& typed, const PtySession& given) {
+    for (int row = 1; row <= 25; ++row) {
+        for (int column = 1; column <= 80; ++column) {
+            const CellAttributes a = typed.attributes(row, column),
+                                 b = given.attributes(row, column);
+            if (typed.cellGlyph(row, column) != given.cellGlyph(row, column) ||
+                a.reverseBar() != b.reverseBar() || a.normal() != b.normal())
+                return testing::AssertionFailure()
+                       << "cell " << row << "," << column << " differs\ntyped:\n"
+                       << typed.screenText() << "\ngiven:\n"
+                       << given.screenText();
+        }
+    }
+    const CursorState a = typed.cursor(), b = given.cursor();
+    if (a.row != b.row || a.column != b.column || a.visible != b.visible)
+        return testing::AssertionFailure() << "the cursors differ: " << a.row << "," << a.column
+                                           << " and " << b.row << "," << b.column;
+    return testing::AssertionSuccess();
+}
+
+// Standard output, standard error and the wait status of a run with no terminal at all.
+struct Captured {
+    std::string out, err;
+    int status = -1;
+};
+
+Captured runCaptured(const TestDirectory& dir, const std::vector<std::string>& arguments) {
+    int out[2], err[2];
+    Captured result;
+    if (pipe(out) != 0 || pipe(err) != 0) {
+        ADD_FAILURE() << "pipe";
+        return result;
+    }
+    pid_t child = fork();
+    if (child == 0) {
+        int none = open("/dev/null", O_RDONLY);
+        dup2(none, 0);
+        dup2(out[1], 1);
+        dup2(err[1], 2);
+        close(out[0]);
+        close(err[0]);
+        if (chdir(dir.path.c_str()) != 0) _exit(126);
+        std::vector<char*> argv{const_cast<char*>(RECPAD_BINARY)};
+        for (const std::string& a : arguments) argv.push_back(const_cast<char*>(a.c_str()));
+        argv.push_back(nullptr);
+        execv(RECPAD_BINARY, argv.data());
+        _exit(127);
+    }
+    close(out[1]);
+    close(err[1]);
+    std::array<pollfd, 2> fds{{{out[0], POLLIN, 0}, {err[0], POLLIN, 0}}};
+    std::array<std::string*, 2> into{&result.out, &result.err};
+    int open = 2;
+    while (open > 0 && poll(fds.data(), fds.size(), 10000) > 0) {
+        for (std::size_t i = 0; i < fds.size(); ++i) {
+            if (fds[i].fd < 0 || fds[i].revents == 0) continue;
+            char buffer[4096];
+            ssize_t got = read(fds[i].fd, buffer, sizeof buffer);
+            if (got > 0) {
+                into[i]->append(buffer, std::size_t(got));
+            } else {
+                close(fds[i].fd);
+                fds[i].fd = -1;
+                --open;
+            }
+        }
+    }
+    waitpid(child, &result.status, 0);
+    return result;
+}
+
+int exitStatus(std::optional<int> status) {
+    return status && WIFEXITED(*status) ? WEXITSTATUS(*status) : -1;
+}
+
+TEST(CommandLine, HelpGoesToStandardOutputAndNamesEveryOption) {
+    TestDirectory dir;
+    Captured run = runCaptured(dir, {"--help"});
+    EXPECT_TRUE(WIFEXITED(run.status) && WEXITSTATUS(run.status) == 0);
+    EXPECT_EQ(run.err, "");
+    EXPECT_EQ(run.out.find("Usage: recpad [OPTIONS] [FILE [LENGTH]]\n"), 0u) << run.out;
+    for (const char* option : {"-h, --help", "--version"})
+        EXPECT_NE(run.out.find(option), std::string::npos) << option;
+    EXPECT_EQ(runCaptured(dir, {"-h"}).out, run.out);
+}
+
+TEST(CommandLine, HelpAndVersionLeaveTheTerminalAlone) {
+    for (const std::string option : {"--help", "-h", "--version"}) {
+        SCOPED_TRACE(option);
+        TestDirectory dir;
+        PtySession s(withArguments(dir, {option}));
+        EXPECT_EQ(exitStatus(s.waitForExit()), 0);
+        EXPECT_EQ(s.rawOutput().find(enterAlternateScreen), std::string::npos);
+        EXPECT_EQ(s.rawOutput().find('\033'), std::string::npos);
+        EXPECT_TRUE(s.terminalRestored());
+        EXPECT_TRUE(dir.names().empty());
+    }
+}
+
+TEST(CommandLine, VersionIsTheProjectVersion) {
+    TestDirectory dir;
+    Captured run = runCaptured(dir, {"--version"});
+    EXPECT_TRUE(WIFEXITED(run.status) && WEXITSTATUS(run.status) == 0);
+    EXPECT_EQ(run.out, std::string("recpad ") + RECPAD_VERSION + "\n");
+    EXPECT_EQ(run.err, "");
+}
+
+// Each refusal: one line on standard error, status 2, nothing created or changed, and nothing
+// on the terminal but that line.
+TEST(CommandLine, BadCommandLinesAreRefusedInOneLine) {
+    struct Case {
+        std::vector<std::string> arguments;
+        std::string message;
+    };
+    const std::string help = "; try 'recpad --help'";
+    const std::vector<Case> cases = {
+        {{"-x"}, "recpad: unknown option '-x'"},
+        {{"--frobnicate"}, "recpad: unknown option '--frobnicate'"},
+        {{"--help=yes"}, "recpad: option --help takes no value"},
+        {{"DATA.DAT", "10", "extra"}, "recpad: too many arguments, from 'extra' on"},
+        {{"DATA.DAT", "abc"}, "recpad: LENGTH 'abc' is not a whole number from 1 to 2048, or C"},
+        {{"DATA.DAT", "0"}, "recpad: LENGTH '0' is not a whole number from 1 to 2048, or C"},
+        {{"DATA.DAT", "2049"}, "recpad: LENGTH '2049' is not a whole number from 1 to 2048, or C"},
+        {{"DATA.DAT", "1.5"}, "recpad: LENGTH '1.5' is not a whole number from 1 to 2048, or C"},
+        {{""}, "recpad: the FILE argument is empty"},
+        {{"-\x1b[2J"}, "recpad: unknown option '-\\x1B'"},
+        {{"DATA.DAT", "\x1b]0;x\x07"},
+         "recpad: LENGTH '\\x1B]0;x\\x07' is not a whole number from 1 to 2048, or C"},
+        {{"bad\xff.dat"},
+         "recpad: FILE holds a character that code page 437 cannot show, or bytes that are no "
+         "UTF-8"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.message);
+        TestDirectory dir;
+        dir.write("DATA.DAT", records(1, 3, 10));
+        const auto before = dir.contents();
+        Captured run = runCaptured(dir, c.arguments);
+        EXPECT_TRUE(WIFEXITED(run.status) && WEXITSTATUS(run.status) == 2) << run.status;
+        EXPECT_EQ(run.err, c.message + help + "\n");
+        EXPECT_EQ(run.out, "");
+        PtySession s(withArguments(dir, c.arguments));
+        EXPECT_EQ(exitStatus(s.waitForExit()), 2);
+        EXPECT_EQ(s.rawOutput(), c.message + help + "\r\n");
+        EXPECT_TRUE(s.terminalRestored());
+        EXPECT_EQ(dir.contents(), before);
+    }
+}
+
+// The same keys typed, and the same answers given on the command line, lead to the same
+// screen, cell for cell; the remaining keys are typed in both.
+struct Answered {
+    std::string name;
+    std::vector<std::string> arguments;  // FILE [LENGTH]
+    std::string typed;                   // what the user would type for them
+    int row;
+    std::string waitFor;  // on that row, once both sessions have come that far
+};
+
+TEST(CommandLine, FileAndLengthAnswerTheFirstPromptsAsIfTyped) {
+    const std::vector<Answered> cases = {
+        {"editing screen", {"DATA.DAT", "10"}, "DATA.DAT\r10\r", 25, "COL 1"},
+        {"length C lists and waits", {"DATA.DAT", "c"}, "DATA.DAT\rc\r", 14, lengthPrompt},
+        {"partial record warning", {"PART.DAT", "10"}, "PART.DAT\r10\r", 15, "Press C"},
+        {"file only", {"DATA.DAT"}, "DATA.DAT\r", promptRow + 1, lengthPrompt},
+        {"missing file, then both typed",
+         {"NONE.DAT", "10"},
+         "NONE.DAT\r",
+         promptRow + 2,
+         fileNamePrompt},
+        {"accented name",
+         {"d\xc3\xa4t\xc3\xa4.dat", "10"},
+         "d\xc3\xa4t\xc3\xa4.dat\r10\r",
+         22,
+         "File: d\xc3\xa4t\xc3\xa4.dat"},
+    };
+    for (const Answered& c : cases) {
+        SCOPED_TRACE(c.name);
+        TestDirectory dir;
+        dir.write("DATA.DAT", records(1, 30, 10));
+        dir.write("PART.DAT", records(1, 3, 10) + "xyz");
+        dir.write("d\xc3\xa4t\xc3\xa4.dat", records(1, 5, 10));
+        PtySession typed(dir.launch());
+        ASSERT_TRUE(typed.waitForText(promptRow, fileNamePrompt));
+        typed.sendKeys(c.typed);
+        ASSERT_TRUE(typed.waitForText(c.row, c.waitFor));
+        PtySession given(withArguments(dir, c.arguments));
+        ASSERT_TRUE(given.waitForText(c.row, c.waitFor));
+        EXPECT_TRUE(sameScreen(typed, given));
+        EXPECT_EQ(given.bells(), typed.bells());
+    }
+}
+
+// After a refused name the user types both answers; the given length is not used again.
+TEST(CommandLine, AfterARefusedFileTheUserTypesNameAndLength) {
+    TestDirectory dir;
+    dir.write("DATA.DAT", records(1, 30, 10));
+    PtySession s(withArguments(dir, {"NONE.DAT", "10"}));
+    ASSERT_TRUE(s.waitForText(promptRow + 1, "No such file."));
+    ASSERT_TRUE(s.waitForText(promptRow + 2, fileNamePrompt));
+    s.sendKeys("DATA.DAT\r");
+    EXPECT_TRUE(s.waitForText(promptRow + 3, lengthPrompt));
+    EXPECT_EQ(s.cursor().row, promptRow + 3);
+    EXPECT_EQ(s.cursor().column, int(lengthPrompt.size()) + 1);
+    s.sendKeys("10\r");
+    EXPECT_TRUE(s.waitForText(25, "COL 1"));
+    EXPECT_TRUE(dir.names() == std::set<std::string>{"DATA.DAT"});
+    EXPECT_TRUE(finishWithSave(s));
+}
+
+// Ctrl-B goes back to the length prompt, which then waits for a typed answer.
+TEST(CommandLine, CtrlBAfterGivenAnswersAsksForATypedLength) {
+    TestDirectory dir;
+    dir.write("DATA.DAT", records(1, 30, 10));
+    PtySession s(withArguments(dir, {"DATA.DAT", "10"}));
+    ASSERT_TRUE(s.waitForText(25, "COL 1"));
+    s.sendKeys("\x02");
+    ASSERT_TRUE(s.waitForScreen({"Record length (1-2048, or C to compute):"}));
+    s.sendKeys("5\r");
+    EXPECT_TRUE(s.waitForText(24, "Record length= 5 "));
+    EXPECT_TRUE(finishWithSave(s));
+    EXPECT_EQ(dir.read("DATA.DAT"), records(1, 30, 10));
+}
+
+// A name starting with a dash is given after "--"; a name with blanks and quotes is one word.
+TEST(CommandLine, NamesAreTakenByteForByte) {
+    for (const std::string& name : {std::string("-x.dat"), std::string("a 'b' $(c).dat")}) {
+        SCOPED_TRACE(name);
+        TestDirectory dir;
+        dir.write(name, records(1, 3, 10));
+        PtySession s(withArguments(dir, {"--", name, "10"}));
+        ASSERT_TRUE(s.waitForText(22, "File: " + name));
+        EXPECT_TRUE(finishWithSave(s));
+        EXPECT_EQ(dir.names(), std::set<std::string>{name});
+    }
+}
+
+}  // namespace
+}  // namespace recpad::e2e
