@@ -59,6 +59,10 @@ void Console::printItem(std::string_view text, bool endLine, bool plain) {
     if (terminal) terminal->presentIfDue(*this);
 }
 
+bool Console::frameDue() {
+    return terminal == nullptr || terminal->frameDue();
+}
+
 // An item that does not fit on what is left of the row starts on the next one; one of 256 bytes
 // or more never fits.
 void Console::startItem(std::size_t length) {

@@ -49,6 +49,10 @@ class Console {
     int currentColumn() const;
     void setColours(int foreground, int background);
     void bell();
+    // Long work asks this before it writes a figure that keeps changing, and writes it only
+    // then: true when the terminal takes its next frame (at most every 50 ms), and always with
+    // no terminal, where the model is all there is to see.
+    bool frameDue();
 
     // Input. pollKey gives "" (nothing yet), one byte, or 0 and a scan code. On a terminal it
     // blocks in poll(2) until there is something to return, so callers may loop on it freely.

@@ -39,6 +39,9 @@ class Terminal {
     void present(const Console& console);
     // As present, but at most every 50 ms: for long work that keeps printing.
     void presentIfDue(const Console& console);
+    // A frame is due: 50 ms have passed since the last, or a resize or a continue wants a
+    // repaint. An end signal that came is thrown here (ProgramEnd), as at any present.
+    bool frameDue();
     // The same for any image: lets a test program show bytes the output rules treat as controls.
     void show(const ScreenImage& image);
     void ringBell();
@@ -55,6 +58,7 @@ class Terminal {
   private:
     bool started = false;
     std::chrono::steady_clock::time_point lastPresent{};
+    bool repaintDue = false;  // a signal asked for a frame that was not sent yet
 
     bool inputIsTerminal = false;
     bool outputIsTerminal = false;

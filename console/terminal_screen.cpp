@@ -115,13 +115,19 @@ void Terminal::prepareGlyphs() {
 
 // The image is filled in place, not built afresh with every cell initialised first.
 void Terminal::present(const Console& console) {
+    repaintDue = false;
     copyImage(console, wanted);
     show(wanted);
 }
 
 void Terminal::presentIfDue(const Console& console) {
-    if (!started) return;
-    if (serviceSignals() || coarseNow() - lastPresent >= presentInterval) present(console);
+    if (frameDue()) present(console);
+}
+
+bool Terminal::frameDue() {
+    if (!started) return false;
+    if (serviceSignals()) repaintDue = true;
+    return repaintDue || coarseNow() - lastPresent >= presentInterval;
 }
 
 constexpr std::size_t quietDrawBytes = 64;
