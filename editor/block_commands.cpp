@@ -2,13 +2,10 @@
 // record that is the deleted-record marker, and goes back to editing.
 #include "editor/block_commands.h"
 
-#include <algorithm>
-#include <cstring>
 #include <string>
-#include <string_view>
-#include <vector>
 
 #include "console/program_end.h"
+#include "console/record_copy.h"
 #include "console/record_file.h"
 #include "editor/page_buffer.h"
 #include "editor/status_area.h"
@@ -67,80 +64,23 @@ bool openEmptyTarget(Editor& ed, RecordFile& target) {
     return true;
 }
 
-// The copy runs once per record of files of millions of records, so it works on the data
-// file's read-ahead block in place: the runs of kept records in it are written to the target
-// straight from the block, in as few system calls as the system allows, and the loop
-// allocates nothing once it runs.
-struct Copy {
-    Editor& ed;
-    RecordFile& target;
-    std::string marker;
-    std::string_view block{};  // records of the data file, from the one after record `done`
-    int64_t done = 0;          // records read and dealt with
-    int32_t handed = 0;        // the block's records before this one are kept or left out
-    int untilShown = 10;       // records up to the next whose number is shown
-    std::vector<std::string_view> kept{};  // runs of the block's records to be written
-};
-
-void handOn(Copy& c, int32_t upTo) {
-    if (upTo == c.handed) return;
-    const std::size_t length = c.marker.size();
-    c.kept.emplace_back(c.block.data() + c.handed * length, (upTo - c.handed) * length);
-    c.handed = upTo;
-}
-
-void writeKept(Copy& c) {
-    int32_t& count = c.ed.state.transferredCount;
-    c.target.writeRecords(count + 1, c.kept);
-    for (std::string_view run : c.kept) count += int32_t(run.size() / c.marker.size());
-    c.kept.clear();
-}
-
-// Records [from, to) of the block, of which only the last may be one whose number is shown.
-void copyRun(Copy& c, int32_t from, int32_t to) {
-    const std::size_t length = c.marker.size();
-    const char markerByte = c.marker[0];
-    const char* at = c.block.data() + from * length;
-    for (int32_t i = from; i < to; ++i, at += length) {
-        // Most records differ from the marker in their first byte.
-        if (at[0] == markerByte && std::memcmp(at, c.marker.data(), length) == 0) {
-            handOn(c, i);
-            c.handed = i + 1;
-        }
+// Once per block of the copy: the progress number, every tenth record read, goes into the
+// screen only when the terminal takes a frame, since it would see no other.
+bool showProgress(void* context, const CopyProgress& reached) {
+    Console& console = static_cast<Editor*>(context)->console;
+    if (reached.read >= 10 && console.frameDue()) {
+        console.moveCursor(24, 41);
+        console.printNumber(int32_t(reached.read / 10 * 10));
     }
-    c.done += to - from;
-    c.untilShown -= to - from;
-}
-
-void copyBlock(Copy& c) {
-    const auto records = int32_t(c.block.size() / c.marker.size());
-    c.handed = 0;
-    for (int32_t i = 0; i < records;) {
-        const int32_t to = std::min(records, i + c.untilShown);
-        copyRun(c, i, to);
-        i = to;
-        if (c.untilShown == 0) {
-            c.ed.console.moveCursor(24, 41);
-            c.ed.console.printNumber(int32_t(c.done));
-            c.untilShown = 10;
-        }
-    }
-    handOn(c, records);
-    writeKept(c);
+    return true;
 }
 
 void copyRecords(Editor& ed, RecordFile& target) {
     EditorState& st = ed.state;
-    Copy c{ed, target, std::string(std::size_t(st.recordLength), char(deletedByte))};
-    c.kept.reserve(1024);
-    target.setSyncAtClose(false);
     st.transferredCount = 0;
-    // Counted in 64 bits so that a last record number of 2147483647 ends the loop.
-    while (c.done < st.recordCount) {
-        const auto next = int32_t(c.done + 1);
-        c.block = ed.dataFile.readRecords(next, int32_t(st.recordCount - c.done));
-        copyBlock(c);
-    }
+    const CopyProgress done =
+        copyKeptRecords(ed.dataFile, target, st.recordCount, deletedByte, showProgress, &ed);
+    st.transferredCount = int32_t(done.written);
 }
 
 void reportTransfer(Editor& ed) {
