@@ -8,6 +8,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
+#include <random>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -173,6 +174,78 @@ TEST(Transfer, LongFilesKeepEveryRecordNotDeletedInOrder) {
                                         std::to_string(keptCount) + " records transferred.")
             << s.screen();
         EXPECT_TRUE(s.readFile("DATA.DAT") == data);
+    }
+}
+
+// Data files of a few MiB, so that the copy goes through blocks of every size it reads, with
+// deleted records at random, alone or in runs, and kept records that come close to the marker:
+// all 250 but one byte anywhere in them, or many bytes of 250. The target must be what a plain
+// filter of one record at a time gives; a partial record at the end is never copied.
+class MarkedData {
+  public:
+    explicit MarkedData(int length, unsigned seed) : recordLength(std::size_t(length)), rng(seed) {}
+
+    // `percent` of the records deleted: each on its own, or (`runs`) in runs of any length.
+    void add(std::size_t count, int percent, bool runs) {
+        bool deleting = false;
+        for (std::size_t n = 0; n < count; ++n) {
+            if (!runs || chance(20)) deleting = chance(percent * 10);
+            if (deleting)
+                data.append(recordLength, char(250));
+            else
+                data += keptRecord();
+        }
+    }
+    std::string kept() const {
+        std::string target;
+        const std::size_t length = recordLength;
+        const std::string marker(length, char(250));
+        for (std::size_t at = 0; at + length <= data.size(); at += length)
+            if (data.compare(at, length, marker) != 0) target.append(data, at, length);
+        return target;
+    }
+    std::string data;
+
+  private:
+    std::size_t recordLength;
+    std::mt19937 rng;
+
+    bool chance(int perMille) { return int(rng() % 1000) < perMille; }
+    char byte() { return chance(500) ? char(250) : char(rng() % 256); }
+    std::string keptRecord() {
+        std::string text(recordLength, char(250));
+        const std::size_t odd = rng() % recordLength;  // one byte at least is not 250
+        if (chance(500))
+            for (char& c : text) c = byte();
+        do text[odd] = char(rng() % 256);
+        while (text[odd] == char(250));
+        return text;
+    }
+};
+
+TEST(Transfer, TargetsHoldTheRecordsNotDeletedForEveryLengthAndPattern) {
+    constexpr std::size_t bytes = 2600 * 1024;  // the ramp of read blocks and one of the largest
+    for (int length : {1, 7, 16, 100, 2048}) {
+        for (int percent : {0, 5, 50, 100}) {
+            for (bool runs : {false, true}) {
+                if (runs && (percent == 0 || percent == 100)) continue;
+                SCOPED_TRACE(std::to_string(length) + " bytes, " + std::to_string(percent) +
+                             " % deleted" + (runs ? " in runs" : ""));
+                MarkedData file(length, unsigned(length * 1000 + percent * 10 + runs));
+                file.add(bytes / std::size_t(length), percent, runs);
+                const std::string target = file.kept();
+                const bool partial = length > 1;
+                if (partial) file.data.append(std::size_t(length - 1), char(250));
+                Scenario s;
+                s.writeFile("DATA.DAT", file.data);
+                s.open("DATA.DAT", std::to_string(length));
+                if (partial) s.type("C");
+                transferTo(s, "OUT.DAT");
+                s.run();
+                EXPECT_TRUE(s.readFile("OUT.DAT") == target);
+                EXPECT_EQ(s.state().transferredCount, int(target.size()) / length);
+            }
+        }
     }
 }
 
