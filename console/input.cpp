@@ -140,7 +140,9 @@ std::string LineInput::run() {
 
 // True when the key ends the input.
 bool LineInput::handleKey(const std::string& key) {
-    if (key.size() == 2 && key[0] == '\0') {
+    if (isGlyphKey(key)) {
+        typeByte(glyphKeyByte(key));  // a character, whatever its byte: never a command here
+    } else if (key.size() == 2 && key[0] == '\0') {
         handleExtended(static_cast<unsigned char>(key[1]));
     } else if (key.size() == 1) {
         auto byte = static_cast<unsigned char>(key[0]);

@@ -138,6 +138,8 @@ DecodedKey decodeEscape(std::string_view bytes, bool final) {
 }
 
 // A UTF-8 character becomes the CP437 byte that shows it; one with no glyph is dropped whole.
+// The glyph of a control byte gives a glyph key, so that a pasted or typed glyph is typed and
+// never runs the command of its byte.
 DecodedKey decodeUtf8(std::string_view bytes, bool final) {
     auto lead = static_cast<unsigned char>(bytes[0]);
     std::size_t length = lead >= 0xF0 ? 4 : lead >= 0xE0 ? 3 : 2;
@@ -152,6 +154,7 @@ DecodedKey decodeUtf8(std::string_view bytes, bool final) {
     bool overlong = (length == 3 && c < 0x800) || (length == 4 && c < 0x10000);
     int byte = overlong ? -1 : byteForGlyph(c);
     if (byte < 0) return dropped(length);
+    if (byte < ' ') return key(glyphKey(static_cast<unsigned char>(byte)), length);
     return key(std::string(1, char(byte)), length);
 }
 

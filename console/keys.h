@@ -20,6 +20,23 @@ inline std::string extendedKey(unsigned char scanCode) {
     return std::string{'\0', char(scanCode)};
 }
 
+// A glyph key: a control byte (1-31) typed as the glyph that shows it, a UTF-8 character from
+// the keyboard or a paste. It is always a typed character, never a command. Its text is three
+// bytes, 0, 0 and the byte: being neither one byte nor two, it cannot be mistaken for a control
+// key or an extended key, and code that knows only those passes it by as an unbound key (a
+// prefix reading key[0] sees 0, as for any extended key). Glyphs of bytes from 32 on decode to
+// plain one-byte keys: none of those bytes is a command.
+inline std::string glyphKey(unsigned char byte) {
+    return std::string{'\0', '\0', char(byte)};
+}
+inline bool isGlyphKey(std::string_view key) {
+    return key.size() == 3 && key[0] == '\0' && key[1] == '\0';
+}
+// The byte a glyph key types.
+inline unsigned char glyphKeyByte(std::string_view key) {
+    return static_cast<unsigned char>(key[2]);
+}
+
 struct DecodedKey {
     enum class Status {
         key,         // `key` holds a key text; `used` bytes consumed

@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <string>
 
+#include "console/keys.h"
 #include "editor/block_commands.h"
 #include "editor/horizontal.h"
 #include "editor/line_edit.h"
@@ -91,9 +92,15 @@ bool isByte(const std::string& key, unsigned char code) {
 }
 
 // Key texts are compared as unsigned bytes: every key from the blank up, 128-255 included, is
-// typed; a control byte or an extended key (first byte 0) only after Ctrl-P.
+// typed; a control byte or an extended key (first byte 0) only after Ctrl-P. A glyph key is
+// typed as its byte as if Ctrl-P came first, leaving an armed Ctrl-P armed.
 void dispatchOneByteStage(Editor& ed) {
     EditorState& st = ed.state;
+    if (isGlyphKey(st.lastKey)) {
+        st.lastKey = std::string(1, char(glyphKeyByte(st.lastKey)));
+        typeCharacter(ed);
+        return;
+    }
     if (firstByte(st.lastKey) >= ' ') {
         typeCharacter(ed);
         return;

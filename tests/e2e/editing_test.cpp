@@ -26,6 +26,8 @@ TEST(Editing, TypedCharactersReachTheFileAsTheCp437BytesThatShowThem) {
         {"in insert mode too", key::ins + "\u00E9", "\u00E9" + dashes, 2, dashed("\x82")},
         {"a character with no CP437 glyph is dropped", "\u20AC!", dashed("!"), 2, dashed("!")},
         {"an unknown key sequence types nothing", "\x1b[1;2A!", dashed("!"), 2, dashed("!")},
+        {"glyphs of control bytes are typed, never run", "A\u263a\u25d8\u2665",
+         "A\u263a\u25d8\u2665" + dashes.substr(4), 5, "A\x01\x08\x03" + dashes.substr(4)},
         {"the terminal's Backspace, byte 127, deletes", "ab" + key::backspace,
          "a" + dashes.substr(2), 2, "a" + dashes.substr(2) + " "},
     };
@@ -45,6 +47,30 @@ TEST(Editing, TypedCharactersReachTheFileAsTheCp437BytesThatShowThem) {
         ASSERT_TRUE(finishWithSave(s));
         EXPECT_EQ(dir.read("DATA.DAT"), c.record + dashes);
     }
+}
+
+// The README's example: record 22 of examples/customers.dat, with its carriage return and line
+// feed, which the window draws as the glyphs of 27 and 25.
+TEST(Editing, ARowCopiedFromTheScreenAndPastedTypesTheBytesItShows) {
+    const std::string popescu =
+        "000122Elena Popescu\r\n       Cluj            RO930124   21064.29A";
+    const std::string virtanen = "000123Matti Virtanen        Tampere         FI971013   19018.49A";
+    TestDirectory dir;
+    dir.write("DATA.DAT", popescu + virtanen);
+    PtySession s(dir.launch());
+    ASSERT_TRUE(openInEditor(s, "DATA.DAT", "64"));
+    const std::string copied = s.rowText(1);
+    ASSERT_NE(copied.find("Popescu\u2190\u2193"), std::string::npos) << copied;
+    s.sendKeys(key::down);
+    ASSERT_TRUE(s.waitFor([&] { return s.cursor().row == 2; }, "the cursor on record 2"));
+    s.sendKeys(copied);  // one write: the program gets it as a paste
+    ASSERT_TRUE(s.waitFor([&] { return s.rowText(2) == copied; }, "row 2 the same as row 1"));
+    EXPECT_TRUE(s.waitForText(1, "Popescu"));
+    ASSERT_TRUE(finishWithSave(s));
+    std::string shown = popescu;
+    shown[19] = '\x1b';
+    shown[20] = '\x19';
+    EXPECT_EQ(dir.read("DATA.DAT"), popescu + shown);
 }
 
 TEST(Editing, EscShowsTheCodeOfATypedAccentedCharacter) {

@@ -24,7 +24,8 @@ inline std::string hex(std::string_view bytes) {
     return s.str();
 }
 
-// The key texts the decoder may give: one byte other than 0, or 0 and a known scan code.
+// The key texts the decoder may give: one byte other than 0, 0 and a known scan code, or a
+// glyph key of a control byte.
 inline bool validKeyText(const std::string& key) {
     static constexpr unsigned char codes[] = {3,
                                               scan::shiftTab,
@@ -47,6 +48,7 @@ inline bool validKeyText(const std::string& key) {
                                               scan::f12,
                                               119};
     if (key.size() == 1) return key[0] != '\0';
+    if (isGlyphKey(key)) return glyphKeyByte(key) >= 1 && glyphKeyByte(key) < 32;
     if (key.size() != 2 || key[0] != '\0') return false;
     auto code = static_cast<unsigned char>(key[1]);
     if (code >= scan::f1 && code <= scan::f10) return true;
@@ -112,8 +114,9 @@ inline std::string checkDecoder(std::string_view bytes, const std::vector<std::s
     return {};
 }
 
-// The line input given the keys: whatever they are, the line holds no control byte and at most
-// 255 bytes, the screen shows exactly the line behind the prompt, and the cursor stays on it.
+// The line input given the keys: whatever they are, the line holds at most 255 bytes and no
+// control byte but those that glyph keys typed, the screen shows exactly the line behind the
+// prompt, and the cursor stays on it.
 inline std::string checkLineInput(const std::vector<std::string>& keys) {
     constexpr int startColumn = 7;  // behind "Line: "
     Console console;
@@ -139,8 +142,12 @@ inline std::string checkLineInput(const std::vector<std::string>& keys) {
     }
     if (!problem.empty()) return problem;
     if (line.size() > 255) return "a line of " + std::to_string(line.size()) + " bytes";
+    std::string typedControls;
+    for (const std::string& key : keys)
+        if (isGlyphKey(key)) typedControls += char(glyphKeyByte(key));
     for (char c : line)
-        if (static_cast<unsigned char>(c) < 32) return "a control byte in the line:" + hex(line);
+        if (static_cast<unsigned char>(c) < 32 && typedControls.find(c) == std::string::npos)
+            return "a control byte no glyph typed, in the line:" + hex(line);
     if (broke) return {};
     for (std::size_t i = 0; i < 5 * 80 - startColumn + 1; ++i) {
         int row = 1 + int((startColumn - 1 + i) / 80), column = 1 + int((startColumn - 1 + i) % 80);
@@ -262,7 +269,8 @@ Piece randomPiece(Random& random) {
         case 3: {
             const Character& c = characters[below(random, std::size(characters))];
             p.bytes = c.utf8;
-            if (c.byte >= 0) p.keys = {std::string(1, char(c.byte))};
+            if (c.byte >= 32) p.keys = {std::string(1, char(c.byte))};
+            if (c.byte >= 0 && c.byte < 32) p.keys = {glyphKey(static_cast<unsigned char>(c.byte))};
             break;
         }
         case 4: {  // a control byte; 127 is the erase character here

@@ -2,6 +2,7 @@
 
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -61,6 +62,15 @@ Scenario& Scenario::line(std::string_view text) {
 
 Scenario& Scenario::press(const std::string& keyText, int times) {
     for (int i = 0; i < times; ++i) console.pendingKeys.push_back(keyText);
+    return *this;
+}
+
+Scenario& Scenario::keyboard(std::string_view bytes) {
+    while (!bytes.empty()) {
+        DecodedKey d = decodeKey(bytes, true);
+        if (d.status == DecodedKey::Status::key) console.pendingKeys.push_back(d.key);
+        bytes.remove_prefix(std::max<std::size_t>(d.used, 1));
+    }
     return *this;
 }
 

@@ -51,6 +51,9 @@ class Scenario {
     Scenario& type(std::string_view text);  // one key per byte
     Scenario& line(std::string_view text);  // the bytes, then Enter
     Scenario& press(const std::string& keyText, int times = 1);
+    // Bytes as a terminal sends them (UTF-8, escape sequences), decoded as the terminal
+    // backend decodes them, all at once as a paste arrives.
+    Scenario& keyboard(std::string_view bytes);
     // Name and record length at the two start-up prompts.
     Scenario& open(std::string_view name, std::string_view length);
 

@@ -5,6 +5,8 @@
 #include <string>
 #include <vector>
 
+#include "console/glyphs.h"
+
 namespace recpad {
 namespace {
 
@@ -123,6 +125,24 @@ TEST(DecodeKey, Utf8CharactersBecomeTheirCp437Bytes) {
         {"\xE0\x80\xAF", {"?"}},  // overlong '/'
     };
     for (const Case& c : cases) EXPECT_EQ(decodeAll(c.bytes, false), c.keys) << hex(c.bytes);
+}
+
+TEST(DecodeKey, TheGlyphOfAControlByteIsAGlyphKeyNeverTheControlKey) {
+    for (int b = 1; b < 32; ++b) {
+        std::string utf8 = glyphUtf8(static_cast<unsigned char>(b));
+        DecodedKey d = decodeKey(utf8 + "x", false);
+        EXPECT_EQ(d.status, Status::key) << b;
+        EXPECT_EQ(hex(d.key), hex(glyphKey(static_cast<unsigned char>(b)))) << b;
+        EXPECT_TRUE(isGlyphKey(d.key)) << b;
+        EXPECT_EQ(glyphKeyByte(d.key), b);
+        EXPECT_EQ(d.used, utf8.size()) << b;
+        // The real control key stays what it was.
+        EXPECT_EQ(hex(decodeKey(byte(b) + "x", false).key), hex(b == 8 ? "\b" : byte(b))) << b;
+    }
+    // No glyph key is a one-byte key or an extended key.
+    EXPECT_FALSE(isGlyphKey(byte(3)));
+    EXPECT_FALSE(isGlyphKey(ext(3)));
+    EXPECT_EQ(decodeAll("\u2302\u00E9", false), (std::vector<std::string>{byte(127), byte(0x82)}));
 }
 
 TEST(DecodeKey, CutOffInputWaitsUnlessFinal) {
