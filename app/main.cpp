@@ -8,6 +8,7 @@
 #include "console/glyphs.h"
 #include "console/program_end.h"
 #include "console/record_file.h"
+#include "console/signals.h"
 #include "console/terminal.h"
 #include "editor/editor.h"
 #include "editor/startup.h"
@@ -60,7 +61,8 @@ int runEditor(const GivenAnswers& given) {
     }
     terminal.restore();
     if (end.kind == ProgramEnd::Kind::error) std::cerr << errorReport(end) << "\n" << std::flush;
-    return 0;
+    if (end.kind == ProgramEnd::Kind::signal) signals::endBySignal(end.signalNumber);
+    return exitStatus(end);
 }
 
 }  // namespace

@@ -56,6 +56,22 @@ std::string errorReport(const ProgramEnd& end) {
     return report;
 }
 
+int exitStatus(const ProgramEnd& end) {
+    constexpr int keysRanOut = 1;
+    switch (end.kind) {
+        case ProgramEnd::Kind::normal:
+        case ProgramEnd::Kind::breakKey:
+            return 0;
+        case ProgramEnd::Kind::inputEnded:
+            return keysRanOut;
+        case ProgramEnd::Kind::error:
+            return end.errorNumber;
+        case ProgramEnd::Kind::signal:
+            break;
+    }
+    return 128 + end.signalNumber;  // the shell's way of telling a signal, where one is needed
+}
+
 // A finishing command ends with the screen as it left it, and a signal from outside ends at
 // once: only a break, the end of input (which ends as a break does) and an error hold the
 // user with the closing dialogue.

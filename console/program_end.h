@@ -32,6 +32,11 @@ struct ProgramEnd {
 // "Error 05 occurred in module RECPAD   at address 1A2B:0042"
 std::string errorReport(const ProgramEnd& end);
 
+// The exit status a script sees: 0 after a finishing command or a break the user chose, the
+// error number after an error report, 1 when the keys ran out first. An end by a signal is
+// the signal's own (signals::endBySignal), not a status.
+int exitStatus(const ProgramEnd& end);
+
 // What the console shows after the end: the error report, then, after a break or an error, the
 // closing dialogue when the console is interactive. Files must already be closed.
 void finishProgram(Console& console, const ProgramEnd& end);

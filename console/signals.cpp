@@ -118,6 +118,10 @@ void setFaultRestore(const termios* saved, bool screenTaken) {
     faultHasScreen = screenTaken;
 }
 
+bool ignoredAtStart(int signo) {
+    return installed && previous[signo].sa_handler == SIG_IGN;
+}
+
 int wakeDescriptor() {
     return wakePipe[0];
 }
@@ -146,6 +150,19 @@ void stopProcess() {
     sigaction(SIGTSTP, &stop, &ours);
     raise(SIGTSTP);
     sigaction(SIGTSTP, &ours, nullptr);
+}
+
+void endBySignal(int signo) {
+    struct sigaction byDefault {};
+    byDefault.sa_handler = SIG_DFL;
+    sigemptyset(&byDefault.sa_mask);
+    sigaction(signo, &byDefault, nullptr);
+    sigset_t only;
+    sigemptyset(&only);
+    sigaddset(&only, signo);
+    sigprocmask(SIG_UNBLOCK, &only, nullptr);
+    raise(signo);
+    _exit(128 + signo);  // the end signals' default is to end, so this is not reached
 }
 
 }  // namespace recpad::signals

@@ -25,6 +25,9 @@ void uninstall();
 // the screen is taken (the restore sequence is then written to standard output).
 void setFaultRestore(const termios* saved, bool screenTaken);
 
+// The signal was ignored by whoever started us (nohup, a background job), and stays so.
+bool ignoredAtStart(int signo);
+
 // The read end of the wake-up pipe, to poll next to the keyboard; -1 before install.
 int wakeDescriptor();
 // Empties the wake-up pipe and returns the signals that came since the last call.
@@ -32,5 +35,9 @@ Pending take();
 
 // Stops the process as SIGTSTP's default would; returns once it is continued.
 void stopProcess();
+
+// Ends the process by the signal's default action, so that the parent sees how the program
+// ended; for the end signals, once the terminal is restored.
+[[noreturn]] void endBySignal(int signo);
 
 }  // namespace recpad::signals

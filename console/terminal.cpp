@@ -10,6 +10,7 @@
 
 #include <cerrno>
 #include <clocale>
+#include <csignal>
 #include <cstring>
 
 #include "console/keys.h"
@@ -157,7 +158,12 @@ bool Terminal::waitForKey(Console& console) {
             return true;
         }
         if (decodeInput(console, false)) return true;
-        if (inputEnded) return decodeInput(console, true);
+        if (inputEnded && decodeInput(console, true)) return true;
+        // A terminal's input ends only when it hangs up, which is SIGHUP's to tell, whichever
+        // of the two the program meets first (unless whoever started us ignores SIGHUP).
+        if (inputEnded && inputIsTerminal && !signals::ignoredAtStart(SIGHUP))
+            throw ProgramEnd{.kind = ProgramEnd::Kind::signal, .signalNumber = SIGHUP};
+        if (inputEnded) return false;
         pollfd waits[2] = {{STDIN_FILENO, POLLIN, 0}, {signals::wakeDescriptor(), POLLIN, 0}};
         int ready = poll(waits, 2, input.empty() ? -1 : escapeTimeoutMs);
         if (ready < 0 && errno != EINTR) inputEnded = true;  // nothing left to wait on

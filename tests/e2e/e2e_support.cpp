@@ -1,6 +1,7 @@
 #include "e2e_support.h"
 
 #include <stdlib.h>
+#include <string.h>
 #include <sys/wait.h>
 
 #include <filesystem>
@@ -66,10 +67,29 @@ std::string records(int first, int last, int length) {
 }
 
 testing::AssertionResult endedNormally(std::optional<int> status) {
+    return endedWithStatus(status, 0);
+}
+
+testing::AssertionResult endedWithStatus(std::optional<int> status, int exitStatus) {
     if (!status) return testing::AssertionFailure() << "still running";
+    if (WIFSIGNALED(*status))
+        return testing::AssertionFailure() << "ended by " << strsignal(WTERMSIG(*status));
     if (!WIFEXITED(*status)) return testing::AssertionFailure() << "status " << *status;
-    if (WEXITSTATUS(*status) != 0)
-        return testing::AssertionFailure() << "exit status " << WEXITSTATUS(*status);
+    if (WEXITSTATUS(*status) != exitStatus)
+        return testing::AssertionFailure()
+               << "exit status " << WEXITSTATUS(*status) << ", not " << exitStatus;
+    return testing::AssertionSuccess();
+}
+
+testing::AssertionResult endedBySignal(std::optional<int> status, int signo) {
+    if (!status) return testing::AssertionFailure() << "still running";
+    if (!WIFSIGNALED(*status)) {
+        return testing::AssertionFailure()
+               << "status " << *status << ", not ended by " << strsignal(signo);
+    }
+    if (WTERMSIG(*status) != signo)
+        return testing::AssertionFailure()
+               << "ended by " << strsignal(WTERMSIG(*status)) << ", not by " << strsignal(signo);
     return testing::AssertionSuccess();
 }
 

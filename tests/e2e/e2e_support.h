@@ -54,6 +54,11 @@ std::string records(int first, int last, int length);
 
 // The wait status of a normal end: exit status 0.
 testing::AssertionResult endedNormally(std::optional<int> status);
+// An end with this exit status: the error number after an error report, 1 when the keys ran
+// out.
+testing::AssertionResult endedWithStatus(std::optional<int> status, int exitStatus);
+// An end by this signal, re-raised after the terminal was restored.
+testing::AssertionResult endedBySignal(std::optional<int> status, int signo);
 
 // Some row of the screen holds `text`.
 testing::AssertionResult shows(PtySession& s, const std::string& text,

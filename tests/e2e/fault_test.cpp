@@ -109,7 +109,7 @@ void expectErrorEnd(PtySession& s, int number, const std::string& directory) {
     ASSERT_TRUE(s.waitUntilReading());
     EXPECT_EQ(openFilesUnder(s.pid(), directory), std::vector<std::string>{});
     s.sendKeys("x");
-    EXPECT_TRUE(endedNormally(s.waitForExit()));
+    EXPECT_TRUE(endedWithStatus(s.waitForExit(), number));
     EXPECT_TRUE(s.terminalRestored());
 }
 
@@ -430,7 +430,8 @@ TEST_F(FaultTest, EndSignalsAndHangUpWriteNothingTheUserDidNotWrite) {
             } else {
                 s.hangUp();
             }
-            EXPECT_TRUE(endedNormally(s.waitForExit()));
+            const std::optional<int> status = s.waitForExit();
+            EXPECT_TRUE(endedBySignal(status, end.signo != 0 ? end.signo : SIGHUP));
             if (end.signo != 0) {  // a terminal that hung up is gone: nothing to restore
                 EXPECT_TRUE(s.terminalRestored());
                 EXPECT_EQ(s.rawOutput().find(closingText), std::string::npos);
@@ -541,7 +542,7 @@ TEST_F(FaultTest, EndSignalInTheMiddleOfALongTransferLeavesWholeRecordsInTheTarg
         PtySession s(dir.launch());
         startLongTransfer(s, length);
         s.sendSignal(signo);
-        EXPECT_TRUE(endedNormally(s.waitForExit()));
+        EXPECT_TRUE(endedBySignal(s.waitForExit(), signo));
         EXPECT_TRUE(s.terminalRestored());
         EXPECT_TRUE(holdsData(dir.file("DATA.DAT"), data)) << "the data file changed";
         EXPECT_FALSE(dataWrites.written());

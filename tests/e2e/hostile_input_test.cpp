@@ -331,7 +331,7 @@ TEST(HostileInput, WildcardNamesAreRefusedAndNothingIsTouched) {
                 << s.screenText();
             ASSERT_TRUE(s.waitUntilReading());
             s.sendKeys("x");
-            EXPECT_TRUE(endedNormally(s.waitForExit()));
+            EXPECT_TRUE(endedWithStatus(s.waitForExit(), 64));
             EXPECT_TRUE(s.terminalRestored());
         } else {
             ASSERT_TRUE(shows(s, "File: [ab].dat"));

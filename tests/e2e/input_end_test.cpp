@@ -130,12 +130,16 @@ Outcome runWithoutTerminal(const TestDirectory& dir, const std::string& script, 
     return run;
 }
 
-testing::AssertionResult endedCleanly(const Outcome& run) {
+// The keys running out before the program finished is exit status 1, so a script can tell.
+constexpr int keysRanOut = 1;
+
+testing::AssertionResult endedCleanly(const Outcome& run, int exitStatus) {
     if (!run.status) return testing::AssertionFailure() << "still running at the deadline";
     if (WIFSIGNALED(*run.status))
         return testing::AssertionFailure() << "killed by " << strsignal(WTERMSIG(*run.status));
-    if (!WIFEXITED(*run.status) || WEXITSTATUS(*run.status) != 0)
-        return testing::AssertionFailure() << "status " << *run.status;
+    if (!WIFEXITED(*run.status) || WEXITSTATUS(*run.status) != exitStatus)
+        return testing::AssertionFailure()
+               << "status " << *run.status << ", not exit status " << exitStatus;
     return testing::AssertionSuccess();
 }
 
@@ -176,7 +180,7 @@ TEST(InputEnd, WhereverTheKeysRunOutTheProgramEndsAsABreakDoesWithoutSpinning) {
             dir.write("DATA.DAT", data);
             dir.write("OLD.DAT", "keep me");
             Outcome run = runWithoutTerminal(dir, script.keys, in, Output::file);
-            EXPECT_TRUE(endedCleanly(run));
+            EXPECT_TRUE(endedCleanly(run, keysRanOut));
             EXPECT_LT(cpuSeconds(run.usage), cpuBoundSeconds);
             EXPECT_EQ(dir.read("DATA.DAT"), script.dataAfter) << "no page written, as at a break";
             EXPECT_EQ(dir.read("OLD.DAT"), "keep me");
@@ -201,7 +205,7 @@ TEST(InputEnd, NoKeysAtAllWhateverTheOutputIs) {
             SCOPED_TRACE(std::string("keys from ") + nameOf(in) + ", screen to " + nameOf(out));
             TestDirectory dir;
             Outcome run = runWithoutTerminal(dir, "", in, out);
-            EXPECT_TRUE(endedCleanly(run));
+            EXPECT_TRUE(endedCleanly(run, keysRanOut));
             EXPECT_LT(cpuSeconds(run.usage), cpuBoundSeconds);
             EXPECT_EQ(run.output, "");
             EXPECT_EQ(run.errors, "");
@@ -220,12 +224,12 @@ TEST(InputEnd, AScriptThatFinishesWritesItsPageWhateverTheOutputIs) {
                                          "DATA.DAT\r9\rXYZ\x0b"
                                          "D",
                                          Input::file, out);
-        EXPECT_TRUE(endedCleanly(run));
+        EXPECT_TRUE(endedCleanly(run, 0));
         EXPECT_EQ(dir.read("DATA.DAT"), "XYZaaaaaaR2:bbbbbbR3:cccccc");
         EXPECT_EQ(run.output, "");
 
         Outcome failed = runWithoutTerminal(dir, "MISSING/X.DAT\r", Input::file, out);
-        EXPECT_TRUE(endedCleanly(failed));
+        EXPECT_TRUE(endedCleanly(failed, 76));
         EXPECT_EQ(failed.errors.rfind("Error 76 occurred in module RECPAD   at address ", 0), 0u)
             << failed.errors;
     }
@@ -274,7 +278,7 @@ TEST(InputEnd, KeysFromAPipeThatEndsWithTheScreenOnTheTerminal) {
     PtySession s(launch);
     std::optional<int> status = s.waitForExit();
     ASSERT_TRUE(status.has_value());
-    EXPECT_TRUE(WIFEXITED(*status) && WEXITSTATUS(*status) == 0) << *status;
+    EXPECT_TRUE(WIFEXITED(*status) && WEXITSTATUS(*status) == keysRanOut) << *status;
     rusage after{};
     getrusage(RUSAGE_CHILDREN, &after);
     EXPECT_LT(cpuSeconds(after) - cpuSeconds(before), cpuBoundSeconds);

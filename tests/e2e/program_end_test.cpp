@@ -5,6 +5,7 @@
 #include <unistd.h>
 
 #include <string>
+#include <vector>
 
 #include "e2e_support.h"
 #include "pty_session.h"
@@ -41,19 +42,20 @@ TEST(ProgramEnds, ErrorReportIsShownAndWrittenAgainAfterTheRestore) {
     EXPECT_NE(screen.find("Error 52 occurred in module RECPAD   at address "), std::string::npos);
     ASSERT_TRUE(s.waitUntilReading());
     s.sendKeys("x");
-    EXPECT_TRUE(endedNormally(s.waitForExit()));
+    EXPECT_TRUE(endedWithStatus(s.waitForExit(), 52));
     EXPECT_TRUE(s.terminalRestored());
     EXPECT_FALSE(s.alternateScreen());
     EXPECT_TRUE(s.waitForText(1, "Error 52 occurred in module RECPAD   at address "));
 }
 
+// The parent sees the signal itself, raised again once the terminal is restored.
 TEST(ProgramEnds, TermAndHangUpSignalsEndAtOnceAndRestore) {
     for (int signo : {SIGTERM, SIGHUP, SIGINT, SIGQUIT}) {
         SCOPED_TRACE(strsignal(signo));
         PtySession s(PtySession::recpad());
         ASSERT_TRUE(s.waitForText(promptRow, fileNamePrompt));
         s.sendSignal(signo);
-        EXPECT_TRUE(endedNormally(s.waitForExit()));
+        EXPECT_TRUE(endedBySignal(s.waitForExit(), signo));
         EXPECT_TRUE(s.terminalRestored());
         EXPECT_EQ(s.rawOutput().find("Hit any key"), std::string::npos);
     }
@@ -63,14 +65,14 @@ TEST(ProgramEnds, ClosedTerminalEndsTheProgram) {
     PtySession s(PtySession::recpad());
     ASSERT_TRUE(s.waitForText(promptRow, fileNamePrompt));
     s.hangUp();
-    EXPECT_TRUE(endedNormally(s.waitForExit()));
+    EXPECT_TRUE(endedBySignal(s.waitForExit(), SIGHUP));
 }
 
 TEST(ProgramEnds, KeysFromAFileEndWithTheFileAndLeaveTheTerminalAlone) {
     Launch launch;
     launch.argv = {"/bin/sh", "-c", std::string("exec ") + RECPAD_BINARY + " < /dev/null"};
     PtySession s(launch);
-    EXPECT_TRUE(endedNormally(s.waitForExit()));
+    EXPECT_TRUE(endedWithStatus(s.waitForExit(), 1)) << "the keys ran out";
     EXPECT_TRUE(s.terminalRestored());
     EXPECT_EQ(s.rawOutput().find("Hit any key"), std::string::npos);
 }
@@ -125,6 +127,49 @@ TEST(ProgramEnds, StopFromOutsideRestoresAndContinueRepaints) {
     EXPECT_TRUE(s.waitFor([&] { return !s.alternateScreen(); }, "the main screen"));
     s.sendKeys("exit\r");
     EXPECT_TRUE(endedNormally(s.waitForExit()));
+}
+
+// What a script sees in $? after each kind of end the user chose or met (the keys running
+// out and the signals are above).
+TEST(ProgramEnds, ExitStatusTellsAScriptHowTheProgramEnded) {
+    const struct {
+        const char* name;
+        std::vector<std::string> arguments;
+        int row;  // the keys are sent once this row shows
+        std::string shown;
+        std::string keys;
+        bool closingDialogue;
+        int status;
+    } cases[] = {
+        {"Ctrl-K D", {"DATA.DAT", "10"}, 25, "COL 1", key::ctrlK + "D", false, 0},
+        {"Ctrl-K Q", {"DATA.DAT", "10"}, 25, "COL 1", key::ctrlK + "Q", false, 0},
+        {"Ctrl-C at the length prompt",
+         {"DATA.DAT"},
+         promptRow + 1,
+         lengthPrompt,
+         key::ctrlC,
+         true,
+         0},
+        {"error 52, an empty name", {}, promptRow, fileNamePrompt, key::enter, true, 52},
+        {"error 76, a missing directory", {"NODIR/X.DAT"}, 1, "", "", true, 76},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        TestDirectory dir;
+        dir.write("DATA.DAT", records(1, 30, 10));
+        Launch launch = dir.launch();
+        launch.argv.insert(launch.argv.end(), c.arguments.begin(), c.arguments.end());
+        PtySession s(launch);
+        ASSERT_TRUE(s.waitForText(c.row, c.shown));
+        s.sendKeys(c.keys);
+        if (c.closingDialogue) {
+            ASSERT_TRUE(shows(s, closingText));
+            ASSERT_TRUE(s.waitUntilReading());
+            s.sendKeys("x");
+        }
+        EXPECT_TRUE(endedWithStatus(s.waitForExit(), c.status));
+        EXPECT_TRUE(s.terminalRestored());
+    }
 }
 
 }  // namespace

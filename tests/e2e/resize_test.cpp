@@ -127,7 +127,7 @@ TEST(Resize, TooSmallShowsTheNoticeAndBackShowsExactlyTheScreenWithEveryKeyAppli
         EXPECT_TRUE(sameCursor(s, reference));
         EXPECT_EQ(s.bells(), reference.bells());
         s.sendSignal(SIGTERM);
-        EXPECT_TRUE(endedNormally(s.waitForExit()));
+        EXPECT_TRUE(endedBySignal(s.waitForExit(), SIGTERM));
         EXPECT_TRUE(s.terminalRestored());
     }
 }
@@ -218,7 +218,7 @@ TEST(Resize, DuringATransferTheNoticeThenTheTransferScreenAgain) {
         seen = progress();
     }
     s.sendSignal(SIGTERM);
-    EXPECT_TRUE(endedNormally(s.waitForExit(std::chrono::milliseconds(10000))));
+    EXPECT_TRUE(endedBySignal(s.waitForExit(std::chrono::milliseconds(10000)), SIGTERM));
     EXPECT_TRUE(s.terminalRestored());
     EXPECT_EQ(fs::file_size(dir.file("BIG.DAT")), 2147483647u);
 }

@@ -110,7 +110,7 @@ TEST(Screens, APathThroughAMissingDirectoryEndsWithError76AndTheClosingDialogue)
     EXPECT_EQ(s.rowText(promptRow + 3), "");
     ASSERT_TRUE(s.waitUntilReading());
     s.sendKeys("x");
-    EXPECT_TRUE(endedNormally(s.waitForExit()));
+    EXPECT_TRUE(endedWithStatus(s.waitForExit(), 76));
     EXPECT_TRUE(s.terminalRestored());
     EXPECT_TRUE(s.waitForText(1, report)) << "written again after the restore";
     EXPECT_FALSE(fs::exists(dir.path + "/NODIR"));
