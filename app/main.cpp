@@ -4,12 +4,13 @@
 #include <span>
 
 #include "app/options.h"
-#include "console/console.h"
-#include "console/glyphs.h"
-#include "console/program_end.h"
-#include "console/record_file.h"
-#include "console/signals.h"
-#include "console/terminal.h"
+#include "console/base/program_end.h"
+#include "console/files/record_file.h"
+#include "console/screen/closing.h"
+#include "console/screen/console.h"
+#include "console/terminal/signals.h"
+#include "console/terminal/terminal.h"
+#include "console/text/glyphs.h"
 #include "editor/editor.h"
 #include "editor/startup.h"
 
@@ -37,7 +38,7 @@ int runEditor(const GivenAnswers& given) {
     Terminal terminal;
     terminal.start();
     Console console;
-    console.terminal = &terminal;  // keys come through it even when stdin is a file or a pipe
+    console.terminal = terminal.link();  // keys come through it even when stdin is a file or a pipe
     console.interactive = terminal.interactive();
     ProgramEnd end;
     try {

@@ -4,9 +4,9 @@
 
 #include <string>
 
-#include "console/program_end.h"
-#include "console/record_copy.h"
-#include "console/record_file.h"
+#include "console/base/program_end.h"
+#include "console/files/record_copy.h"
+#include "console/files/record_file.h"
 #include "editor/page_buffer.h"
 #include "editor/status_area.h"
 

@@ -6,7 +6,7 @@
 #include <cstdint>
 #include <string>
 
-#include "console/keys.h"
+#include "console/base/keys.h"
 #include "editor/block_commands.h"
 #include "editor/horizontal.h"
 #include "editor/line_edit.h"

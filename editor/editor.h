@@ -7,8 +7,8 @@
 #include <optional>
 #include <string>
 
-#include "console/console.h"
-#include "console/record_file.h"
+#include "console/files/record_file.h"
+#include "console/screen/console.h"
 
 namespace recpad {
 

@@ -1,6 +1,6 @@
 #include "editor/hidden_texts.h"
 
-#include "console/console.h"
+#include "console/screen/console.h"
 
 namespace recpad {
 

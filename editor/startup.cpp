@@ -9,10 +9,10 @@
 #include <string>
 #include <string_view>
 
-#include "console/file_probe.h"
-#include "console/keys.h"
-#include "console/number.h"
-#include "console/program_end.h"
+#include "console/base/keys.h"
+#include "console/base/program_end.h"
+#include "console/files/file_probe.h"
+#include "console/text/number.h"
 #include "editor/command_loop.h"
 #include "editor/hidden_texts.h"
 

@@ -5,7 +5,7 @@
 #include <algorithm>
 #include <string>
 
-#include "console/number.h"
+#include "console/text/number.h"
 
 namespace recpad {
 

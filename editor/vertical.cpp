@@ -6,7 +6,7 @@
 #include <cstdint>
 #include <string>
 
-#include "console/number.h"
+#include "console/text/number.h"
 #include "editor/page_buffer.h"
 #include "editor/status_area.h"
 #include "editor/window.h"

@@ -78,10 +78,10 @@ def editor_keys(root):
 
 
 def line_input_keys(root):
-    source = (root / "console/input.cpp").read_text()
+    source = (root / "console/screen/input.cpp").read_text()
     keys = set()
     for member in re.findall(r"case (?:scan|control)::(\w+):", source):
-        keys.add(key_name(member, "console/input.cpp"))
+        keys.add(key_name(member, "console/screen/input.cpp"))
     if "control::enter" in source:
         keys.add("Enter")
     return keys

@@ -6,10 +6,10 @@
 #include <string>
 #include <vector>
 
-#include "console/glyphs.h"
+#include "../fuzz/input_checks.h"
+#include "console/text/glyphs.h"
 #include "e2e_support.h"
 #include "pty_session.h"
-#include "tests/fuzz/input_checks.h"
 
 namespace recpad::e2e {
 namespace {

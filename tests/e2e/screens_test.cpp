@@ -5,7 +5,7 @@
 #include <iterator>
 #include <string>
 
-#include "console/glyphs.h"
+#include "console/text/glyphs.h"
 #include "e2e_support.h"
 #include "pty_session.h"
 

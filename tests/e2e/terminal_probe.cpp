@@ -4,9 +4,9 @@
 #include <string>
 #include <string_view>
 
-#include "console/console.h"
-#include "console/program_end.h"
-#include "console/terminal.h"
+#include "console/base/program_end.h"
+#include "console/screen/console.h"
+#include "console/terminal/terminal.h"
 
 namespace recpad::e2e::probe {
 
@@ -51,7 +51,7 @@ int run(Body body) {
     Terminal terminal;
     terminal.start();
     Console console;
-    console.terminal = &terminal;
+    console.terminal = terminal.link();
     try {
         body(terminal, console);
     } catch (const ProgramEnd&) {

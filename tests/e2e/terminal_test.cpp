@@ -4,7 +4,7 @@
 
 #include <string>
 
-#include "console/glyphs.h"
+#include "console/text/glyphs.h"
 #include "e2e_support.h"
 #include "pty_session.h"
 #include "terminal_probe.h"

@@ -11,9 +11,10 @@
 #include <string_view>
 #include <vector>
 
-#include "console/console.h"
-#include "console/keys.h"
-#include "console/program_end.h"
+#include "console/base/keys.h"
+#include "console/base/program_end.h"
+#include "console/screen/console.h"
+#include "console/terminal/key_decoder.h"
 
 namespace recpad::checks {
 

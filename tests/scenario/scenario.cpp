@@ -9,7 +9,9 @@
 #include <iterator>
 #include <sstream>
 
-#include "console/record_file.h"
+#include "console/files/record_file.h"
+#include "console/screen/closing.h"
+#include "console/terminal/key_decoder.h"
 #include "editor/startup.h"
 
 namespace recpad::test {

@@ -9,9 +9,9 @@
 #include <string>
 #include <string_view>
 
-#include "console/console.h"
-#include "console/keys.h"
-#include "console/program_end.h"
+#include "console/base/keys.h"
+#include "console/base/program_end.h"
+#include "console/screen/console.h"
 #include "editor/editor.h"
 
 namespace recpad::test {

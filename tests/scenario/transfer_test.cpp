@@ -13,7 +13,7 @@
 #include <string>
 #include <vector>
 
-#include "console/record_file.h"
+#include "console/files/record_file.h"
 #include "editor/startup.h"
 #include "scenario.h"
 

@@ -3,7 +3,7 @@
 #include <string>
 #include <vector>
 
-#include "console/glyphs.h"
+#include "console/text/glyphs.h"
 #include "scenario.h"
 
 namespace recpad::test {

@@ -1,4 +1,4 @@
-// For clang-tidy only (.clang-tidy includes it before every source). GCC's <source_location>
+// For clang-tidy only (tests/tidy_check includes it before every source). GCC's <source_location>
 // needs a builtin that clang gained in version 15; without it the header declares nothing and
 // clang-tidy 14 cannot parse the error report's call sites. This gives it the same type, built
 // on the older builtins. Newer clang-tidy uses the library's own, and this file is empty.

@@ -1,11 +1,11 @@
-#include "console/console.h"
+#include "console/screen/console.h"
 
 #include <gtest/gtest.h>
 
 #include <functional>
 #include <string>
 
-#include "console/program_end.h"
+#include "console/base/program_end.h"
 
 namespace recpad {
 namespace {

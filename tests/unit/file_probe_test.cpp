@@ -1,4 +1,4 @@
-#include "console/file_probe.h"
+#include "console/files/file_probe.h"
 
 #include <gtest/gtest.h>
 #include <sys/wait.h>
@@ -10,7 +10,7 @@
 #include <set>
 #include <string>
 
-#include "console/program_end.h"
+#include "console/base/program_end.h"
 #include "file_test_support.h"
 
 namespace recpad {

@@ -14,7 +14,7 @@
 #include <stdexcept>
 #include <string>
 
-#include "console/program_end.h"
+#include "console/base/program_end.h"
 
 namespace recpad::test {
 

@@ -7,7 +7,7 @@
 #include <sstream>
 #include <string>
 
-#include "console/console.h"
+#include "console/screen/console.h"
 
 namespace recpad {
 namespace {

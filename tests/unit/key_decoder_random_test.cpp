@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "tests/fuzz/input_checks.h"
+#include "../fuzz/input_checks.h"
 
 namespace recpad {
 namespace {

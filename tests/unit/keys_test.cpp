@@ -1,11 +1,12 @@
-#include "console/keys.h"
+#include "console/base/keys.h"
 
 #include <gtest/gtest.h>
 
 #include <string>
 #include <vector>
 
-#include "console/glyphs.h"
+#include "console/terminal/key_decoder.h"
+#include "console/text/glyphs.h"
 
 namespace recpad {
 namespace {

@@ -3,9 +3,9 @@
 #include <string>
 #include <vector>
 
-#include "console/console.h"
-#include "console/keys.h"
-#include "console/program_end.h"
+#include "console/base/keys.h"
+#include "console/base/program_end.h"
+#include "console/screen/console.h"
 
 namespace recpad {
 namespace {

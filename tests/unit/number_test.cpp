@@ -1,11 +1,11 @@
-#include "console/number.h"
+#include "console/text/number.h"
 
 #include <gtest/gtest.h>
 
 #include <cmath>
 #include <limits>
 
-#include "console/program_end.h"
+#include "console/base/program_end.h"
 
 namespace recpad {
 namespace {

@@ -13,9 +13,9 @@
 #include <iterator>
 #include <string>
 
-#include "console/console.h"
-#include "console/program_end.h"
-#include "console/record_file.h"
+#include "console/base/program_end.h"
+#include "console/files/record_file.h"
+#include "console/screen/console.h"
 #include "editor/editor.h"
 
 namespace recpad {

@@ -1,11 +1,12 @@
-#include "console/program_end.h"
+#include "console/base/program_end.h"
 
 #include <gtest/gtest.h>
 
 #include <regex>
 #include <string>
 
-#include "console/console.h"
+#include "console/screen/closing.h"
+#include "console/screen/console.h"
 
 namespace recpad {
 namespace {

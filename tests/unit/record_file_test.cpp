@@ -1,4 +1,4 @@
-#include "console/record_file.h"
+#include "console/files/record_file.h"
 
 #include <fcntl.h>
 #include <gtest/gtest.h>
@@ -20,7 +20,7 @@
 #include <string_view>
 #include <vector>
 
-#include "console/program_end.h"
+#include "console/base/program_end.h"
 #include "file_test_support.h"
 
 namespace recpad {

@@ -12,8 +12,6 @@
 
 namespace recpad {
 
-class Terminal;
-
 inline constexpr int screenRows = 25;
 inline constexpr int screenColumns = 80;
 
@@ -29,6 +27,21 @@ struct Cell {
 };
 
 enum class CursorShape { normal, insert };
+
+class Console;
+
+// What the console needs of a terminal, when the program runs on one: main fills it in from the
+// terminal backend, so the console itself knows nothing of terminals. Empty in tests.
+struct TerminalLink {
+    std::function<void(const Console&)> present;       // show the model now
+    std::function<void(const Console&)> presentIfDue;  // the same, at most every 50 ms
+    std::function<bool()> frameDue;                    // presentIfDue would show it now
+    std::function<void()> ringBell;
+    // Waits for input, appending decoded keys to pendingKeys; false at the end of input.
+    std::function<bool(Console&)> readInput;
+    std::function<void(Console&)> discardInput;  // drops every key typed but not yet read
+    explicit operator bool() const { return static_cast<bool>(readInput); }
+};
 
 class Console {
   public:
@@ -84,8 +97,8 @@ class Console {
     int background = black;
     int bellCount = 0;  // bells rung so far, for tests
 
-    // The backend, when the program runs on a real terminal; null in tests.
-    Terminal* terminal = nullptr;
+    // The backend, when the program runs on a real terminal.
+    TerminalLink terminal;
     // True when neither keyboard nor screen is redirected: the closing dialogue is shown.
     bool interactive = false;
 

@@ -8,7 +8,7 @@
 #include <chrono>
 #include <string>
 
-#include "console/console.h"
+#include "console/screen/console.h"
 
 namespace recpad {
 
@@ -54,6 +54,9 @@ class Terminal {
 
     // Neither keyboard nor screen redirected: known once start has run.
     bool interactive() const { return inputIsTerminal && outputIsTerminal; }
+
+    // What a console needs of this terminal; the terminal must outlive the console's use of it.
+    TerminalLink link();
 
   private:
     bool started = false;

@@ -1,11 +1,10 @@
 // The console model: every output rule runs here, on the cells. A terminal only mirrors them.
-#include "console/console.h"
+#include "console/screen/console.h"
 
 #include <algorithm>
 
-#include "console/number.h"
-#include "console/program_end.h"
-#include "console/terminal.h"
+#include "console/base/program_end.h"
+#include "console/text/number.h"
 
 namespace recpad {
 
@@ -56,11 +55,11 @@ void Console::printItem(std::string_view text, bool endLine, bool plain) {
         for (char c : text) outputByte(static_cast<unsigned char>(c));
     }
     if (endLine) newLine();
-    if (terminal) terminal->presentIfDue(*this);
+    if (terminal) terminal.presentIfDue(*this);
 }
 
 bool Console::frameDue() {
-    return terminal == nullptr || terminal->frameDue();
+    return !terminal || terminal.frameDue();
 }
 
 // An item that does not fit on what is left of the row starts on the next one; one of 256 bytes
@@ -203,8 +202,8 @@ void Console::setColours(int foregroundColour, int backgroundColour) {
 void Console::bell() {
     ++bellCount;
     if (terminal) {
-        terminal->present(*this);
-        terminal->ringBell();
+        terminal.present(*this);
+        terminal.ringBell();
     }
 }
 

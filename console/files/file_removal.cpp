@@ -9,9 +9,9 @@
 #include <string_view>
 #include <vector>
 
-#include "console/file_errors.h"
-#include "console/program_end.h"
-#include "console/record_file.h"
+#include "console/base/program_end.h"
+#include "console/files/file_errors.h"
+#include "console/files/record_file.h"
 
 namespace recpad {
 

@@ -1,8 +1,9 @@
 // Terminal input bytes to PC key texts. Escape sequences are matched whole against a table;
 // one that is complete but unknown is dropped whole, so it never types loose bytes.
-#include "console/keys.h"
+#include "console/terminal/key_decoder.h"
 
-#include "console/glyphs.h"
+#include "console/base/keys.h"
+#include "console/text/glyphs.h"
 
 namespace recpad {
 

@@ -1,8 +1,6 @@
-// Keys: the PC key texts the program works with (one byte, or 0 and a scan code), and the
-// decoding of terminal input bytes into them.
+// Keys: the PC key texts the program works with (one byte, or 0 and a scan code).
 #pragma once
 
-#include <cstddef>
 #include <string>
 #include <string_view>
 
@@ -36,21 +34,5 @@ inline bool isGlyphKey(std::string_view key) {
 inline unsigned char glyphKeyByte(std::string_view key) {
     return static_cast<unsigned char>(key[2]);
 }
-
-struct DecodedKey {
-    enum class Status {
-        key,         // `key` holds a key text; `used` bytes consumed
-        incomplete,  // more bytes are needed to decide; nothing consumed
-        dropped,     // an unknown sequence or a character with no glyph: `used` bytes dropped
-    };
-    Status status = Status::incomplete;
-    std::string key;
-    std::size_t used = 0;
-};
-
-// Decodes the first key of `bytes`. With `final` set no more bytes are coming soon (the Esc
-// timeout has passed), so a lone Esc or a cut-off prefix is resolved instead of waiting.
-// `erase` is the terminal's erase character: it and 8 both give Backspace (8).
-DecodedKey decodeKey(std::string_view bytes, bool final, unsigned char erase = 127);
 
 }  // namespace recpad

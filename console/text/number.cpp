@@ -1,11 +1,11 @@
 // The number format, the reader of typed numbers, and the rounding to a 32-bit integer.
-#include "console/number.h"
+#include "console/text/number.h"
 
 #include <charconv>
 #include <cmath>
 #include <limits>
 
-#include "console/program_end.h"
+#include "console/base/program_end.h"
 
 namespace recpad {
 

@@ -1,4 +1,4 @@
-#include "console/record_copy.h"
+#include "console/files/record_copy.h"
 
 #include <cstring>
 #include <string>

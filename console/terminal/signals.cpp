@@ -1,6 +1,6 @@
 // Handlers only set flags and write the wake-up pipe: everything else would not be safe inside
 // a signal handler. The fault handler is the exception, and uses only write and tcsetattr.
-#include "console/signals.h"
+#include "console/terminal/signals.h"
 
 #include <fcntl.h>
 #include <unistd.h>

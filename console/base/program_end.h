@@ -1,6 +1,6 @@
 // How the program ends: normally, by a break, by an error, or because a signal or the end of
 // input stopped it. Ends travel as ProgramEnd exceptions that only main (or a test driver)
-// catches; every file is closed by unwinding before the end is reported.
+// catches; every file is closed by unwinding before the end is reported (console/screen/closing.h).
 #pragma once
 
 #include <cstdint>
@@ -8,8 +8,6 @@
 #include <string>
 
 namespace recpad {
-
-class Console;
 
 struct ProgramEnd {
     enum class Kind {
@@ -36,9 +34,5 @@ std::string errorReport(const ProgramEnd& end);
 // error number after an error report, 1 when the keys ran out first. An end by a signal is
 // the signal's own (signals::endBySignal), not a status.
 int exitStatus(const ProgramEnd& end);
-
-// What the console shows after the end: the error report, then, after a break or an error, the
-// closing dialogue when the console is interactive. Files must already be closed.
-void finishProgram(Console& console, const ProgramEnd& end);
 
 }  // namespace recpad

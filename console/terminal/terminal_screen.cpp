@@ -9,8 +9,8 @@
 #include <ctime>
 #include <string_view>
 
-#include "console/glyphs.h"
-#include "console/terminal.h"
+#include "console/terminal/terminal.h"
+#include "console/text/glyphs.h"
 
 namespace recpad {
 

@@ -1,6 +1,6 @@
 // The terminal backend's life and input: raw mode and the alternate screen, signals, and the
 // wait for keys. Drawing is in terminal_screen.cpp.
-#include "console/terminal.h"
+#include "console/terminal/terminal.h"
 
 #include <fcntl.h>
 #include <langinfo.h>
@@ -13,9 +13,10 @@
 #include <csignal>
 #include <cstring>
 
-#include "console/keys.h"
-#include "console/program_end.h"
-#include "console/signals.h"
+#include "console/base/keys.h"
+#include "console/base/program_end.h"
+#include "console/terminal/key_decoder.h"
+#include "console/terminal/signals.h"
 
 namespace recpad {
 
@@ -76,6 +77,17 @@ void Terminal::start() {
     signals::install();
     started = true;
     takeOver();
+}
+
+TerminalLink Terminal::link() {
+    return {
+        .present = [this](const Console& console) { present(console); },
+        .presentIfDue = [this](const Console& console) { presentIfDue(console); },
+        .frameDue = [this] { return frameDue(); },
+        .ringBell = [this] { ringBell(); },
+        .readInput = [this](Console& console) { return readInput(console); },
+        .discardInput = [this](Console& console) { discardInput(console); },
+    };
 }
 
 void Terminal::restore() {

@@ -2,10 +2,9 @@
 #include <cstdint>
 #include <vector>
 
-#include "console/console.h"
-#include "console/keys.h"
-#include "console/program_end.h"
-#include "console/terminal.h"
+#include "console/base/keys.h"
+#include "console/base/program_end.h"
+#include "console/screen/console.h"
 
 namespace recpad {
 
@@ -13,8 +12,8 @@ std::string Console::pollKey() {
     if (beforePoll) beforePoll();
     if (pendingKeys.empty()) {
         if (!terminal) throw ProgramEnd{ProgramEnd::Kind::inputEnded};
-        terminal->present(*this);
-        if (!terminal->readInput(*this)) throw ProgramEnd{ProgramEnd::Kind::inputEnded};
+        terminal.present(*this);
+        if (!terminal.readInput(*this)) throw ProgramEnd{ProgramEnd::Kind::inputEnded};
         if (pendingKeys.empty()) return {};  // a resize: nothing typed
     }
     std::string key = std::move(pendingKeys.front());
@@ -24,7 +23,7 @@ std::string Console::pollKey() {
 
 void Console::discardPendingKeys() {
     pendingKeys.clear();
-    if (terminal) terminal->discardInput(*this);
+    if (terminal) terminal.discardInput(*this);
 }
 
 // The line being typed occupies consecutive cells from its start; each row it reaches is a
@@ -279,7 +278,7 @@ void LineInput::breakInput() {
     con.discardPendingKeys();
     moveTo(text.size());
     for (char c : std::string_view("*Break*")) con.putByte(static_cast<unsigned char>(c));
-    if (con.terminal) con.terminal->present(con);
+    if (con.terminal) con.terminal.present(con);
     throw ProgramEnd{ProgramEnd::Kind::breakKey};
 }
 

@@ -1,4 +1,4 @@
-#include "console/file_errors.h"
+#include "console/files/file_errors.h"
 
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -6,8 +6,8 @@
 #include <cerrno>
 #include <climits>
 
-#include "console/glyphs.h"
-#include "console/program_end.h"
+#include "console/base/program_end.h"
+#include "console/text/glyphs.h"
 
 namespace recpad::file_error {
 
