@@ -9,6 +9,7 @@
 #include <string>
 #include <string_view>
 
+#include "console/base/errors.h"
 #include "console/base/keys.h"
 #include "console/base/program_end.h"
 #include "console/files/file_probe.h"
@@ -24,7 +25,6 @@ constexpr const char* fileNamePrompt = "Name of file to edit (CTRL-C to exit): "
 constexpr const char* lengthPrompt = "Record length (1-2048, or C to compute): ";
 constexpr int dialogueBottom = 24;
 constexpr int fewCandidates = 5;
-constexpr int tooManyRecords = 63;
 constexpr int64_t int32Max = std::numeric_limits<int32_t>::max();
 
 bool isLetterC(const std::string& text) {
@@ -149,7 +149,7 @@ OpenResult openForEditing(Editor& ed) {
     ed.dataFile.openRecords(st.fileName, st.recordLength);
     st.fileLength = ed.dataFile.fileLength();
     const int64_t count = st.fileLength / st.recordLength;
-    if (count > int32Max) failWithError(tooManyRecords);
+    if (count > int32Max) failWithError(error::badPosition);
     st.recordCount = int32_t(count);
     if (count * st.recordLength == st.fileLength) return OpenResult::edit;
     return warnPartialRecord(ed);

@@ -11,6 +11,8 @@
 
 namespace recpad::file_error {
 
+using namespace error;
+
 // The name for the system call; refuses what no system call should see.
 std::string systemPath(const std::string& name, bool refuseWildcards) {
     if (name.empty()) failWithError(noName);

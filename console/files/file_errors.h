@@ -1,22 +1,12 @@
-// The file error numbers and what the system's answers map to, shared by the record files, the
+// What the system's answers map to among the error numbers, shared by the record files, the
 // probe of a file name, and the emptying and deleting of files by name.
 #pragma once
 
 #include <string>
 
-namespace recpad::file_error {
+#include "console/base/errors.h"
 
-inline constexpr int badLength = 5;
-inline constexpr int noName = 52;  // also: an operation on a file that is not open
-inline constexpr int noMatch = 53;
-inline constexpr int alreadyOpen = 55;
-inline constexpr int diskFull = 61;
-inline constexpr int badPosition = 63;
-inline constexpr int badName = 64;
-inline constexpr int directoryFull = 67;
-inline constexpr int locked = 70;
-inline constexpr int refused = 75;
-inline constexpr int noPath = 76;
+namespace recpad::file_error {
 
 // The name for the system call (CP437 converted to UTF-8); refuses what no system call should
 // see: an empty name (52), a NUL, wildcards where they are not wanted, an overlong path (64).

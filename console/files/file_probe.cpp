@@ -11,6 +11,7 @@
 
 namespace recpad {
 
+using namespace error;
 using namespace file_error;
 
 namespace {

@@ -15,6 +15,7 @@
 
 namespace recpad {
 
+using namespace error;
 using namespace file_error;
 
 void emptyFile(const std::string& name) {

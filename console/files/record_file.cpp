@@ -16,6 +16,7 @@
 
 namespace recpad {
 
+using namespace error;
 using namespace file_error;
 
 namespace {
@@ -84,7 +85,7 @@ RecordFile::~RecordFile() {
 
 void RecordFile::openRecords(const std::string& name, int recordLength) {
     if (fd >= 0) failWithError(alreadyOpen);
-    if (recordLength < 1 || recordLength > maxRecordLength) failWithError(badLength);
+    if (recordLength < 1 || recordLength > maxRecordLength) failWithError(badArgument);
     const Opened opened = openForRecords(systemPath(name, true));
     struct stat st {};
     if (::fstat(opened.fd, &st) != 0 || S_ISDIR(st.st_mode)) {

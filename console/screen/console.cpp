@@ -3,6 +3,7 @@
 
 #include <algorithm>
 
+#include "console/base/errors.h"
 #include "console/base/program_end.h"
 #include "console/text/number.h"
 
@@ -148,7 +149,7 @@ void Console::tabTo(int n) {
 // --- Region, clearing, cursor -------------------------------------------------------------
 
 void Console::setScrollRegion(int top, int bottom) {
-    if (top < 1 || top > bottom || bottom > screenRows) failWithError(5);
+    if (top < 1 || top > bottom || bottom > screenRows) failWithError(error::badArgument);
     regionTop = top;
     regionBottom = bottom;
     cursorRow = top;
@@ -174,7 +175,7 @@ void Console::moveCursor(int row, int column, int visibility) {
     bool rowOk = row == keepPlace || validRow(row, regionTop, regionBottom);
     bool columnOk = column == keepPlace || (column >= 1 && column <= screenColumns);
     bool visibilityOk = visibility == keepVisibility || visibility == 0 || visibility == 1;
-    if (!rowOk || !columnOk || !visibilityOk) failWithError(5);
+    if (!rowOk || !columnOk || !visibilityOk) failWithError(error::badArgument);
     if (row != keepPlace) cursorRow = row;
     if (column != keepPlace) cursorColumn = column;
     if (visibility != keepVisibility) cursorVisible = visibility == 1;
@@ -194,7 +195,7 @@ int Console::currentColumn() const {
 void Console::setColours(int foregroundColour, int backgroundColour) {
     if (foregroundColour < 0 || foregroundColour > 31 || backgroundColour < 0 ||
         backgroundColour > 15)
-        failWithError(5);
+        failWithError(error::badArgument);
     foreground = foregroundColour;
     background = backgroundColour;
 }

@@ -5,6 +5,7 @@
 #include <cmath>
 #include <limits>
 
+#include "console/base/errors.h"
 #include "console/base/program_end.h"
 
 namespace recpad {
@@ -123,7 +124,7 @@ int32_t toInteger(double value) {
     double fraction = value - whole;
     if (fraction > 0.5 || (fraction == 0.5 && std::fmod(whole, 2.0) != 0)) whole += 1;
     // NaN fails both comparisons, so it is refused here too.
-    if (!(whole >= -2147483648.0 && whole <= 2147483647.0)) failWithError(6);
+    if (!(whole >= -2147483648.0 && whole <= 2147483647.0)) failWithError(error::overflow);
     return static_cast<int32_t>(whole);
 }
 
