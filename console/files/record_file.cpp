@@ -140,6 +140,17 @@ void RecordFile::readRecord(int32_t n) {
 }
 
 std::string_view RecordFile::readRecords(int32_t n, int32_t most) {
+    const std::span<char> bytes = recordsAhead(n, most);
+    return {bytes.data(), bytes.size()};
+}
+
+std::span<char> RecordFile::takeRecords(int32_t n, int32_t most) {
+    const std::span<char> bytes = recordsAhead(n, most);
+    aheadLength = 0;
+    return bytes;
+}
+
+std::span<char> RecordFile::recordsAhead(int32_t n, int32_t most) {
     const int64_t position = readAhead(n);
     const int64_t inBlock = (aheadStart + aheadLength - position) / length;
     const int64_t count = std::min({inBlock, int64_t{most}, int64_t{INT32_MAX} - n + 1});
@@ -147,7 +158,7 @@ std::string_view RecordFile::readRecords(int32_t n, int32_t most) {
         readRecord(n);
         return record;
     }
-    const char* first = ahead.data() + (position - aheadStart);
+    char* first = ahead.data() + (position - aheadStart);
     record.assign(first + (count - 1) * length, std::size_t(length));
     lastRead = int32_t(n + count - 1);
     return {first, std::size_t(count * length)};
@@ -156,7 +167,10 @@ std::string_view RecordFile::readRecords(int32_t n, int32_t most) {
 void RecordFile::fetchAhead(int64_t position, bool inOrder) {
     int64_t block = inOrder ? std::min(aheadBlock * 2, largestAheadBlock) : firstAheadBlock;
     block = std::max(block, firstAheadBlock);
-    if (int64_t(ahead.size()) < block) ahead.resize(std::size_t(block));
+    if (int64_t(ahead.size()) < block) {
+        ahead = {};  // the old block goes first: its bytes are read afresh anyway
+        ahead.resize(std::size_t(block));
+    }
     aheadStart = position;
     aheadBlock = block;
     aheadLength = readAt(fd, ahead.data(), block, position);

@@ -34,6 +34,10 @@ class RecordFile {
     // most `most`) as they stand in the read-ahead block, valid until the next call on this
     // file. The record buffer then holds the last of them, as if each had been read in turn.
     std::string_view readRecords(int32_t n, int32_t most);
+    // The same bytes, for the caller to change in place (the transfer packs the records it
+    // keeps there): the block is given up, so the next read fetches from the file again, at
+    // the block size reached.
+    std::span<char> takeRecords(int32_t n, int32_t most);
     // Writes `count` records from `bytes` as records n, n + 1, ..., as writeRecord would write
     // them one by one from the record buffer, which is left as it was.
     void writeRecords(int32_t n, const char* bytes, int32_t count);
@@ -85,6 +89,7 @@ class RecordFile {
 
     int64_t positionOf(int32_t n) const;
     int64_t readAhead(int32_t n);
+    std::span<char> recordsAhead(int32_t n, int32_t most);
     void fetchAhead(int64_t position, bool inOrder);
     void patchAhead(const char* bytes, int64_t count, int64_t position);
     int writeAt(std::span<const std::string_view> pieces, int64_t count, int64_t position);
