@@ -69,7 +69,7 @@ bool openEmptyTarget(Editor& ed, RecordFile& target) {
 bool showProgress(void* context, const CopyProgress& reached) {
     Console& console = static_cast<Editor*>(context)->console;
     if (reached.read >= 10 && console.frameDue()) {
-        console.moveCursor(24, 41);
+        console.moveCursor(totalsRow, progressColumn);
         console.printNumber(int32_t(reached.read / 10 * 10));
     }
     return true;
@@ -124,7 +124,7 @@ void transferRecords(Editor& ed) {
     Console& console = ed.console;
     // The copy reads the data file, so the page reaches it first; the flags stay set.
     flushPage(ed, false);
-    console.setScrollRegion(22, 24);
+    console.setScrollRegion(dialogueTop, dialogueBottom);
     console.clearRegion();
     console.printText("Transfer to file name: ");
     ed.state.targetName = console.readLine("");
@@ -134,7 +134,7 @@ void transferRecords(Editor& ed) {
         return;
     }
     printFromTo(ed);
-    console.moveCursor(24, 1);
+    console.moveCursor(totalsRow, 1);
     console.printNumber(ed.state.recordCount);
     console.printText("records.  Transferring record #: ");
     copyRecords(ed, target);

@@ -9,10 +9,10 @@
 
 #include "console/files/record_file.h"
 #include "console/screen/console.h"
+#include "editor/screen_layout.h"
 
 namespace recpad {
 
-inline constexpr int windowRows = 20;
 inline constexpr int maxEditRecordLength = 2048;
 inline constexpr unsigned char deletedByte = 250;
 

@@ -12,7 +12,6 @@ namespace recpad {
 
 namespace {
 
-constexpr int windowStep = 40;
 constexpr int tabWidth = 8;
 
 // Keeps the state in step with the console cursor: a hand-over to Up or Down, and the length

@@ -23,7 +23,6 @@ namespace {
 
 constexpr const char* fileNamePrompt = "Name of file to edit (CTRL-C to exit): ";
 constexpr const char* lengthPrompt = "Record length (1-2048, or C to compute): ";
-constexpr int dialogueBottom = 24;
 constexpr int fewCandidates = 5;
 constexpr int64_t int32Max = std::numeric_limits<int32_t>::max();
 

@@ -15,10 +15,10 @@ constexpr unsigned char doubleLine = 205;
 constexpr int reverseForeground = black, reverseBackground = lightGrey;
 constexpr const char* helpLine = " ^KD=Done   ^KT=Transfer/remove deletes   ^KQ=Quit, don't save";
 
-// Rows 22-24 hold 240 cells. A longer "File: " line would end on row 25, and its line end
+// The dialogue rows hold 240 cells. A longer "File: " line would end on row 25, and its line end
 // would then scroll the whole screen, window and separator included; the name is shown cut.
 std::string fileLine(const std::string& fileName) {
-    constexpr std::size_t roomForName = 3 * screenColumns - 6;
+    constexpr std::size_t roomForName = (dialogueBottom - dialogueTop + 1) * screenColumns - 6;
     return "File: " + fileName.substr(0, roomForName);
 }
 
@@ -35,18 +35,18 @@ std::size_t blanksAfter(int32_t number) {
 void drawStatusArea(Editor& ed) {
     Console& console = ed.console;
     const EditorState& st = ed.state;
-    console.moveCursor(21, 1);
+    console.moveCursor(separatorRow, 1);
     console.printText(std::string(screenColumns, char(doubleLine)));
-    console.moveCursor(22, 1);
+    console.moveCursor(fileRow, 1);
     console.printText(fileLine(st.fileName), true);
-    console.moveCursor(23, 1);
+    console.moveCursor(positionRow, 1);
     console.printText("Current record #:");
-    console.moveCursor(24, 1);
+    console.moveCursor(totalsRow, 1);
     console.printText("Total records in file: ");
     console.printNumber(st.recordCount);
     console.printText("  Record length=");
     console.printNumber(st.recordLength);
-    console.moveCursor(25, 1);
+    console.moveCursor(helpRow, 1);
     console.setColours(reverseForeground, reverseBackground);
     console.printText(helpLine);
     console.setColours(lightGrey, black);
@@ -57,10 +57,10 @@ void showPosition(Editor& ed) {
     const EditorState& st = ed.state;
     // Grouped so that record 2147483647 does not overflow on the way.
     const int32_t current = st.topRecord + (st.cursorRow - 1);
-    console.moveCursor(23, 20);
+    console.moveCursor(positionRow, positionColumn);
     console.printNumber(current);
     console.printText(std::string(blanksAfter(current), ' '));
-    console.moveCursor(25, 69);
+    console.moveCursor(helpRow, recordColumnColumn);
     console.printText("COL");
     console.printNumber(st.recordColumn);
     console.printText("   ");

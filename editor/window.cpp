@@ -75,11 +75,11 @@ void redrawWindow(Editor& ed) {
 }
 
 void scrollWindowRight(Editor& ed) {
-    shiftWindow(ed, 40);
+    shiftWindow(ed, windowStep);
 }
 
 void scrollWindowLeft(Editor& ed) {
-    shiftWindow(ed, -40);
+    shiftWindow(ed, -windowStep);
 }
 
 }  // namespace recpad

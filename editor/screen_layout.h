@@ -1,0 +1,31 @@
+// Where things sit on the editing screen: the window of records on rows 1-20 and the status
+// area on rows 21-25 below it. The code places text by these names and the tests read it back
+// by them.
+#pragma once
+
+namespace recpad {
+
+inline constexpr int windowRows = 20;  // rows 1-20 show a record each
+inline constexpr int windowStep = 40;  // the window moves sideways by this many columns
+
+inline constexpr int separatorRow = 21;  // the double line under the window
+inline constexpr int fileRow = 22;       // "File: " and the name
+inline constexpr int positionRow = 23;   // "Current record #:" and the current record
+inline constexpr int positionColumn = 20;
+inline constexpr int totalsRow = 24;  // the record count and the record length
+inline constexpr int helpRow = 25;    // the help bar, and "COL" with the record column
+inline constexpr int recordColumnColumn = 69;
+
+// Rows 22-24 hold the dialogues: the transfer's questions and the start-up's length dialogue.
+inline constexpr int dialogueTop = fileRow, dialogueBottom = totalsRow;
+// The transfer's progress: the records read so far, behind "Transferring record #: ".
+inline constexpr int progressColumn = 41;
+
+// The message field, right of the file name: the jump prompt, refusals and character codes are
+// written there, and the row below at the same column shows the typing mode.
+inline constexpr int messageRow = fileRow;
+inline constexpr int messageColumn = 50;
+inline constexpr int messageWidth = 29;  // columns 50-78
+inline constexpr int modeRow = positionRow;
+
+}  // namespace recpad
