@@ -3,6 +3,7 @@
 #pragma once
 
 #include <array>
+#include <chrono>
 #include <cstdint>
 #include <deque>
 #include <functional>
@@ -71,6 +72,12 @@ class Console {
     // blocks in poll(2) until there is something to return, so callers may loop on it freely.
     std::string pollKey();
     void discardPendingKeys();
+    // For long work that the user may stop, asked as often as it likes (every block of a file):
+    // true when Esc or Ctrl-C has been typed, which is then dropped with the keys before it;
+    // other keys typed meanwhile stay waiting for pollKey. It looks at the keyboard at most
+    // every few milliseconds, with a poll(2) that does not wait, so it costs no system call per
+    // record; a lone Esc counts once the escape timeout has shown it is no sequence.
+    bool cancelKeyTyped();
     std::string readLine(std::string_view prompt);
     // As readLine, for an answer given beforehand: the prompt, the answer echoed as if typed,
     // the line end; no key is read.
@@ -107,6 +114,7 @@ class Console {
 
     std::array<std::array<Cell, screenColumns>, screenRows> cells{};
     std::uint64_t scrollCount = 0;  // region scrolls so far: lets the line input follow its text
+    std::chrono::steady_clock::time_point keyboardLooked{};  // by cancelKeyTyped, last
 
     void putByte(unsigned char byte);
     void outputByte(unsigned char byte);

@@ -1,4 +1,5 @@
 // Key input, and the line input with its editing keys.
+#include <algorithm>
 #include <cstdint>
 #include <vector>
 
@@ -348,6 +349,22 @@ void LineInput::placeCursor() {
     }
     con.cursorRow = segmentRows[segment];
     con.cursorColumn = column;
+}
+
+bool Console::cancelKeyTyped() {
+    constexpr auto lookEvery = std::chrono::milliseconds(4);
+    if (terminal) {
+        const auto now = std::chrono::steady_clock::now();
+        if (now - keyboardLooked < lookEvery) return false;
+        keyboardLooked = now;
+        terminal->takeWaitingInput(*this);
+    }
+    auto cancel = std::find_if(pendingKeys.begin(), pendingKeys.end(), [](const std::string& k) {
+        return k.size() == 1 && (k[0] == char(control::escape) || k[0] == char(control::breakKey));
+    });
+    if (cancel == pendingKeys.end()) return false;
+    pendingKeys.erase(pendingKeys.begin(), cancel + 1);
+    return true;
 }
 
 }  // namespace recpad

@@ -184,12 +184,28 @@ bool Terminal::waitForKey(Console& console) {
     }
 }
 
+void Terminal::takeWaitingInput(Console& console) {
+    if (!started) return;
+    if (serviceSignals()) present(console);
+    pollfd wait = {STDIN_FILENO, POLLIN, 0};
+    if (!inputEnded && poll(&wait, 1, 0) > 0) readSome();
+    while (decodeInput(console, false)) {
+    }
+    const bool timedOut = std::chrono::steady_clock::now() - inputArrived >=
+                          std::chrono::milliseconds(escapeTimeoutMs);
+    if (!input.empty() && (inputEnded || timedOut)) {
+        while (decodeInput(console, true)) {
+        }
+    }
+}
+
 void Terminal::readSome() {
     char buffer[4096];
     ssize_t got = read(STDIN_FILENO, buffer, sizeof buffer);
-    if (got > 0)
+    if (got > 0) {
         input.append(buffer, std::size_t(got));
-    else if (got == 0 || (errno != EINTR && errno != EAGAIN))
+        inputArrived = std::chrono::steady_clock::now();
+    } else if (got == 0 || (errno != EINTR && errno != EAGAIN))
         inputEnded = true;  // end of file, or the terminal hung up (EIO)
 }
 

@@ -49,6 +49,9 @@ class Terminal {
     // Blocks until input (decoded keys appended to console.pendingKeys), a resize (repaint),
     // or a signal that ends the program (throws ProgramEnd). Returns false at end of input.
     bool readInput(Console& console);
+    // Appends the keys typed so far without waiting for any; services signals as readInput
+    // does. A lone Esc, or the start of a sequence, is decoded once it has stood the timeout.
+    void takeWaitingInput(Console& console);
     // Drops every key typed but not yet read.
     void discardInput(Console& console);
 
@@ -80,7 +83,8 @@ class Terminal {
     bool cursorKnown = false;             // shown's cursor state is the terminal's
     Cell pen{};                           // the attribute the terminal draws with now
 
-    std::string input;  // bytes read but not yet decoded
+    std::string input;                                     // bytes read but not yet decoded
+    std::chrono::steady_clock::time_point inputArrived{};  // of the last bytes read
     bool inputEnded = false;
 
     void prepareGlyphs();

@@ -44,6 +44,20 @@ constexpr std::array<char32_t, 256> cp437 = {
     0x00B0, 0x2219, 0x00B7, 0x221A, 0x207F, 0x00B2, 0x25A0, 0x00A0,  // F8
 };
 
+// Upper and lower case of the CP437 letters that have both, beyond A-Z.
+constexpr unsigned char casePairs[][2] = {
+    {0x80, 0x87}, {0x9A, 0x81}, {0x90, 0x82}, {0x8E, 0x84}, {0x8F, 0x86},  // Ç Ü É Ä Å
+    {0x92, 0x91}, {0x99, 0x94}, {0xA5, 0xA4}, {0xE4, 0xE5}, {0xE8, 0xED},  // Æ Ö Ñ Σ Φ
+};
+
+constexpr std::array<unsigned char, 256> lowerCaseTable = [] {
+    std::array<unsigned char, 256> table{};
+    for (int byte = 0; byte < 256; ++byte) table[std::size_t(byte)] = (unsigned char)byte;
+    for (int byte = 'A'; byte <= 'Z'; ++byte) table[std::size_t(byte)] = (unsigned char)(byte + 32);
+    for (const auto& pair : casePairs) table[pair[0]] = pair[1];
+    return table;
+}();
+
 void appendUtf8(std::string& out, char32_t c) {
     if (c < 0x80) {
         out += char(c);
@@ -108,6 +122,15 @@ std::optional<std::string> cp437FileName(std::string_view systemName) {
         name += char(found);
     }
     return name;
+}
+
+unsigned char lowerCase(unsigned char byte) {
+    return lowerCaseTable[byte];
+}
+
+void lowerCaseInto(std::string_view text, char* out) {
+    for (std::size_t i = 0; i < text.size(); ++i)
+        out[i] = char(lowerCaseTable[static_cast<unsigned char>(text[i])]);
 }
 
 }  // namespace recpad
