@@ -18,13 +18,6 @@ char upperCase(char c) {
     return c >= 'a' && c <= 'z' ? char(c - 'a' + 'A') : c;
 }
 
-void backToEditing(Editor& ed) {
-    ed.console.clearRegion();
-    ed.console.resetScrollRegion();
-    drawStatusArea(ed);
-    ed.console.moveCursor(ed.state.cursorRow, ed.state.cursorColumn);
-}
-
 void printFromTo(Editor& ed) {
     Console& console = ed.console;
     console.printText("From ");
@@ -97,10 +90,15 @@ void reportTransfer(Editor& ed) {
 
 }  // namespace
 
-void blockCommand(Editor& ed) {
+char readSecondKey(Editor& ed) {
     auto k = static_cast<unsigned char>(waitForKey(ed.console)[0]);
     if (k < 32) k = static_cast<unsigned char>(k + 64);
     ed.state.lastKey = std::string(1, upperCase(char(k)));
+    return ed.state.lastKey[0];
+}
+
+void blockCommand(Editor& ed) {
+    readSecondKey(ed);
     // Any other key, an extended one included (it yields '@'), ends the turn.
     if (ed.state.lastKey == "Q") quitEditing(ed);
     if (ed.state.lastKey == "D") finishEditing(ed);
@@ -130,7 +128,7 @@ void transferRecords(Editor& ed) {
     ed.state.targetName = console.readLine("");
     RecordFile target;
     if (ed.state.targetName.empty() || !openEmptyTarget(ed, target)) {
-        backToEditing(ed);
+        leaveDialogue(ed);
         return;
     }
     printFromTo(ed);
@@ -140,7 +138,7 @@ void transferRecords(Editor& ed) {
     copyRecords(ed, target);
     target.close();
     reportTransfer(ed);
-    backToEditing(ed);
+    leaveDialogue(ed);
 }
 
 }  // namespace recpad

@@ -5,6 +5,10 @@
 
 namespace recpad {
 
+// The second key of a prefix (Ctrl-K, Ctrl-Q), in either case or with Ctrl: its letter in
+// upper case, also left in lastKey. An extended key gives '@'.
+char readSecondKey(Editor& ed);
+
 void blockCommand(Editor& ed);
 [[noreturn]] void quitEditing(Editor& ed);
 [[noreturn]] void finishEditing(Editor& ed);

@@ -8,6 +8,7 @@
 
 #include "console/base/keys.h"
 #include "editor/block_commands.h"
+#include "editor/find.h"
 #include "editor/horizontal.h"
 #include "editor/line_edit.h"
 #include "editor/page_buffer.h"
@@ -73,6 +74,8 @@ struct ControlBinding {
     const char* does;
 };
 
+void quickCommand(Editor& ed);
+
 constexpr ControlBinding controlBindings[] = {
     {10, jumpToRecord, "jump to a record by number"},                            // Ctrl-J
     {16, armLiteralNext, "take the next control key as a character"},            // Ctrl-P
@@ -81,7 +84,31 @@ constexpr ControlBinding controlBindings[] = {
     {11, blockCommand, "reads a second key: Q, D or T"},                         // Ctrl-K
     {8, deleteBeforeCursor, "delete the character left of the cursor"},          // Backspace
     {9, moveToNextTab, "next tab stop"},                                         // Tab
+    {17, quickCommand, "reads a second key: F"},                                 // Ctrl-Q
+    {12, findAgain, "find the last text again"},                                 // Ctrl-L
 };
+
+// The second keys of Ctrl-Q, a prefix like Ctrl-K for the commands beyond the help line's.
+struct QuickBinding {
+    char letter;  // upper case; the key may come in either case or with Ctrl
+    Handler handler;
+    const char* does;
+};
+
+constexpr QuickBinding quickBindings[] = {
+    {'F', findText, "find text or bytes"},
+};
+
+// Any other second key, an extended one included, ends the turn.
+void quickCommand(Editor& ed) {
+    const char second = readSecondKey(ed);
+    for (const QuickBinding& b : quickBindings) {
+        if (b.letter == second) {
+            b.handler(ed);
+            return;
+        }
+    }
+}
 
 unsigned char firstByte(const std::string& key) {
     return key.empty() ? 0 : static_cast<unsigned char>(key[0]);

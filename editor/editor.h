@@ -9,6 +9,7 @@
 
 #include "console/files/record_file.h"
 #include "console/screen/console.h"
+#include "editor/find_request.h"
 #include "editor/screen_layout.h"
 
 namespace recpad {
@@ -62,7 +63,8 @@ struct Editor {
     RecordFile dataFile;
     ExtendedKeys keys;
     GivenAnswers given;
-    bool leavingLoop = false;  // set by Ctrl-B: the command loop returns
+    bool leavingLoop = false;             // set by Ctrl-B: the command loop returns
+    std::optional<FindRequest> lastFind;  // what Ctrl-L finds again
 };
 
 // The next key. pollKey waits for one itself; it answers nothing after a resize or a signal

@@ -71,4 +71,18 @@ void blankMessageField(Editor& ed) {
     ed.console.printText(std::string(messageWidth, ' '));
 }
 
+void showMessage(Editor& ed, std::string_view text) {
+    blankMessageField(ed);
+    ed.console.moveCursor(messageRow, messageColumn);
+    ed.console.printText(text);
+    ed.console.moveCursor(ed.state.cursorRow, ed.state.cursorColumn);
+}
+
+void leaveDialogue(Editor& ed) {
+    ed.console.clearRegion();
+    ed.console.resetScrollRegion();
+    drawStatusArea(ed);
+    ed.console.moveCursor(ed.state.cursorRow, ed.state.cursorColumn);
+}
+
 }  // namespace recpad

@@ -1,6 +1,8 @@
 // Rows 21-25 of the editing screen.
 #pragma once
 
+#include <string_view>
+
 #include "editor/editor.h"
 
 namespace recpad {
@@ -10,5 +12,11 @@ void showPosition(Editor& ed);
 
 // Blanks the message field; the cursor stays behind it.
 void blankMessageField(Editor& ed);
+// Shows `text` in the message field, blanked first, and puts the cursor back on the window.
+void showMessage(Editor& ed, std::string_view text);
+
+// The end of a dialogue on rows 22-24: the rows cleared, the whole screen the region again,
+// the status area redrawn and the cursor back where the turn found it.
+void leaveDialogue(Editor& ed);
 
 }  // namespace recpad

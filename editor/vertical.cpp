@@ -134,9 +134,14 @@ void jumpToRecord(Editor& ed) {
         placeCursor(ed, st.cursorRow);
         return;
     }
-    if (!pageMayLeave(ed)) return;  // the check blanks the field, echo and all
-    showPageAt(ed, toInteger(wanted));
-    placeCursor(ed, 1);
+    // The check blanks the field, echo and all.
+    if (showRecordOnTop(ed, toInteger(wanted))) placeCursor(ed, 1);
+}
+
+bool showRecordOnTop(Editor& ed, int32_t top) {
+    if (!pageMayLeave(ed)) return false;
+    showPageAt(ed, top);
+    return true;
 }
 
 }  // namespace recpad

@@ -13,4 +13,8 @@ void firstPage(Editor& ed);
 void lastPage(Editor& ed);
 void jumpToRecord(Editor& ed);
 
+// The window moved as a jump moves it, record `top` on row 1 (the cursor is not moved): false
+// when the length check refused, which has then said so.
+bool showRecordOnTop(Editor& ed, int32_t top);
+
 }  // namespace recpad

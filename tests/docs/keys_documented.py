@@ -2,7 +2,7 @@
 """Checks that the manual page and the README describe the keys and options of the program.
 
 The keys are read from the program's own binding tables: the command loop's control-key
-mapping and its two dispatch tables, the second keys of Ctrl-K, and the keys the line input
+mapping and its two dispatch tables, the second keys of Ctrl-K and of Ctrl-Q, and the keys the line input
 handles. Each key table of doc/recpad.1 (KEYS: "The editor" and "Line input") must name
 exactly those keys, and README.md must hold the same two tables with the same rows and words.
 
@@ -74,6 +74,14 @@ def editor_keys(root):
     # Ctrl-K is documented through its commands, one row each.
     keys.discard("Ctrl-K")
     keys.update("Ctrl-K " + letter for letter in second)
+    # So is the Ctrl-Q prefix, its second keys in the command loop's own table.
+    keys.discard("Ctrl-Q")
+    for line in table_body(loop, "quickBindings"):
+        letter = re.match(r"\{'([A-Z])',", line)
+        if letter:
+            keys.add("Ctrl-Q " + letter.group(1))
+        else:
+            problem(f"editor/command_loop.cpp: quickBindings row without its letter: {line}")
     return keys
 
 

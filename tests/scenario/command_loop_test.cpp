@@ -198,11 +198,12 @@ TEST(CommandLoop, MessageFieldKeysAndCtrlKReachTheirHandlers) {
 }
 
 TEST(CommandLoop, KeysWithoutABindingChangeNothing) {
+    // Ctrl-L and Ctrl-Q are the find's (find_test.cpp).
     const Keys unbound = {
-        key::enter,     key::ctrl('L'), key::ctrl('N'), key::ctrl('O'),        key::ctrl('Q'),
-        key::ctrl('T'), key::ctrl('U'), key::ctrl('W'), key::ctrl('Z'),        "\x1c",
-        "\x1d",         "\x1e",         "\x1f",         std::string(1, '\0'),  key::f1,
-        key::ctrlLeft,  key::ctrlRight, key::ctrlEnd,   extendedKey(scan::f12)};
+        key::enter,     key::ctrl('N'),        key::ctrl('O'), key::ctrl('T'), key::ctrl('U'),
+        key::ctrl('W'), key::ctrl('Z'),        "\x1c",         "\x1d",         "\x1e",
+        "\x1f",         std::string(1, '\0'),  key::f1,        key::ctrlLeft,  key::ctrlRight,
+        key::ctrlEnd,   extendedKey(scan::f12)};
     const Keys before = {key::right, key::right, key::down};
     Keys withUnbound = before;
     withUnbound.insert(withUnbound.end(), unbound.begin(), unbound.end());

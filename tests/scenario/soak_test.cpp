@@ -269,15 +269,59 @@ class Soak {
         add(20, [this] { queueUnboundExtended(); });
         add(8, [this] { queueBlockCommandThatDoesNothing(); });
         add(2, [this] { queueTransferWithNoTarget(); });
+        add(10, [this] { queueFind(); });
         add(1, [this] { queueReturnToLengthPrompt(); });
     }
 
-    // Every control byte but Ctrl-B, Ctrl-J and Ctrl-K, which are commands with more keys.
+    // Every control byte but Ctrl-B, Ctrl-J, Ctrl-K and Ctrl-Q, which are commands with more
+    // keys. Ctrl-L finds the last find's text again.
     void queueControlByte() {
         int byte;
         do byte = uniform(1, 31);
-        while (byte == 2 || byte == 10 || byte == 11);
+        while (byte == 2 || byte == 10 || byte == 11 || byte == 17);
         queueByte(byte);
+    }
+
+    // Ctrl-Q F with a few bytes of the page (so that it often finds them) or a made-up text,
+    // and options at random; now and then an empty text, bad options or a do-nothing second key.
+    void queueFind() {
+        queue(key::ctrl('Q'));
+        if (s.state().literalNext == 1) return;
+        if (chance(10)) {
+            queue(chance(50) ? std::string("x") : key::left);
+            return;
+        }
+        queueByte(chance(50) ? 'f' : 'F');
+        const std::string& row = s.editor->page.row(uniform(1, windowRows));
+        const int from = uniform(0, std::max(int(row.size()) - 1, 0));
+        std::string text = row.substr(std::size_t(from), std::size_t(uniform(1, 4)));
+        if (chance(20)) text = chance(50) ? "" : "zq";
+        // Control bytes are keys of the line input (Ctrl-C a break): those only as hex.
+        const bool typeable = std::all_of(text.begin(), text.end(), [](char c) {
+            return static_cast<unsigned char>(c) >= ' ' && c != 127;
+        });
+        const bool hex = !typeable || chance(50);
+        for (char c : hex ? hexOf(text) : text) queueByte(static_cast<unsigned char>(c));
+        queue(key::enter);
+        if (text.empty()) return;
+        std::string options = hex ? "x" : "";
+        if (chance(30)) options += "B";
+        if (chance(30)) options += " u";
+        if (chance(20)) options += std::to_string(uniform(1, length)) + "-";
+        if (chance(10)) options += std::to_string(uniform(1, length + 2));
+        if (chance(5)) options += "?";
+        for (char c : options) queueByte(c);
+        queue(key::enter);
+    }
+
+    static std::string hexOf(const std::string& bytes) {
+        static const char digits[] = "0123456789abcdef";
+        std::string text;
+        for (char c : bytes) {
+            text += digits[static_cast<unsigned char>(c) >> 4];
+            text += digits[static_cast<unsigned char>(c) & 15];
+        }
+        return text;
     }
 
     void queueUnboundExtended() {
