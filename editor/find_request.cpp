@@ -1,6 +1,6 @@
 #include "editor/find_request.h"
 
-#include "console/glyphs.h"
+#include "console/text/glyphs.h"
 
 namespace recpad {
 

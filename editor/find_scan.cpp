@@ -7,8 +7,8 @@
 #include <algorithm>
 #include <cstdint>
 
-#include "console/byte_search.h"
-#include "console/glyphs.h"
+#include "console/text/byte_search.h"
+#include "console/text/glyphs.h"
 
 namespace recpad {
 

@@ -41,6 +41,8 @@ struct TerminalLink {
     // Waits for input, appending decoded keys to pendingKeys; false at the end of input.
     std::function<bool(Console&)> readInput;
     std::function<void(Console&)> discardInput;  // drops every key typed but not yet read
+    // Appends the keys typed so far without waiting; for long work that may be cancelled.
+    std::function<void(Console&)> takeWaitingInput;
     explicit operator bool() const { return static_cast<bool>(readInput); }
 };
 

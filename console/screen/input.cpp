@@ -357,7 +357,7 @@ bool Console::cancelKeyTyped() {
         const auto now = std::chrono::steady_clock::now();
         if (now - keyboardLooked < lookEvery) return false;
         keyboardLooked = now;
-        terminal->takeWaitingInput(*this);
+        terminal.takeWaitingInput(*this);
     }
     auto cancel = std::find_if(pendingKeys.begin(), pendingKeys.end(), [](const std::string& k) {
         return k.size() == 1 && (k[0] == char(control::escape) || k[0] == char(control::breakKey));

@@ -87,6 +87,7 @@ TerminalLink Terminal::link() {
         .ringBell = [this] { ringBell(); },
         .readInput = [this](Console& console) { return readInput(console); },
         .discardInput = [this](Console& console) { discardInput(console); },
+        .takeWaitingInput = [this](Console& console) { takeWaitingInput(console); },
     };
 }
 

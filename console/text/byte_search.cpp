@@ -1,4 +1,4 @@
-#include "console/byte_search.h"
+#include "console/text/byte_search.h"
 
 #include <cstring>
 
