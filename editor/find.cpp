@@ -177,7 +177,7 @@ void runFind(Editor& ed, const FindRequest& request) {
 
 void findText(Editor& ed) {
     Console& console = ed.console;
-    console.setScrollRegion(22, 24);
+    console.setScrollRegion(dialogueTop, dialogueBottom);
     console.clearRegion();
     console.printText("Find: ");
     const std::string text = console.readLine("");

@@ -8,9 +8,6 @@
 
 namespace recpad {
 
-// The window moves sideways over longer records in steps of this many columns.
-inline constexpr int windowStep = 40;
-
 std::string visibleSlice(Editor& ed, int row);  // exactly 80 bytes
 void printSubstituted(Editor& ed, std::string_view text);
 void repaintRow(Editor& ed, int row);

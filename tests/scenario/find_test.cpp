@@ -47,7 +47,7 @@ Keys find(std::string_view text, std::string_view options = "") {
 }
 
 std::string messageField(const Scenario& s) {
-    return s.row(22).substr(49, 29);
+    return s.row(messageRow).substr(messageColumn - 1, messageWidth);
 }
 
 ProgramEnd runOn(Scenario& s, const std::string& file, const Keys& keys, int len = length) {
@@ -150,15 +150,15 @@ TEST(Find, LandsOnTheHitOrSaysNotFound) {
         EXPECT_EQ(s.readFile("DATA.DAT"), file);  // a find writes nothing of its own
         EXPECT_EQ(s.state().topRecord, c.top);
         if (c.hit.record == 0) {
-            EXPECT_EQ(messageField(s), padded("Not found", 29));
+            EXPECT_EQ(messageField(s), padded("Not found", messageWidth));
             EXPECT_EQ(s.console.bellCount, 1);
             continue;
         }
         EXPECT_EQ(s.state().topRecord + s.state().cursorRow - 1, c.hit.record) << s.screen();
         EXPECT_EQ(s.state().recordColumn, c.hit.column);
         EXPECT_EQ(s.console.bellCount, 0);
-        EXPECT_EQ(messageField(s), padded("", 29));
-        EXPECT_EQ(s.rowTrimmed(22), "File: DATA.DAT");  // the status area drawn again
+        EXPECT_EQ(messageField(s), padded("", messageWidth));
+        EXPECT_EQ(s.rowTrimmed(fileRow), "File: DATA.DAT");  // the status area drawn again
     }
 }
 
@@ -198,7 +198,7 @@ TEST(Find, NeverInAPartialRecord) {
             EXPECT_EQ(s.state().topRecord, 30);
             EXPECT_EQ(s.state().recordColumn, 5);
         } else {
-            EXPECT_EQ(messageField(s), padded("Not found", 29));
+            EXPECT_EQ(messageField(s), padded("Not found", messageWidth));
         }
         EXPECT_EQ(s.readFile("DATA.DAT"), file);
     }
@@ -212,7 +212,7 @@ TEST(Find, RefusedLikeAJumpWhenARowHasTheWrongLength) {
     runOn(s, file, seq({{down, ins}, typed("i"), {ins}, find("ZZ"), find("ZZ")}));
     EXPECT_EQ(s.state().topRecord, 1);
     EXPECT_EQ(s.state().cursorRow, 2);
-    EXPECT_EQ(messageField(s), padded("LENGTH= 21", 29));
+    EXPECT_EQ(messageField(s), padded("LENGTH= 21", messageWidth));
     EXPECT_EQ(s.console.bellCount, 1);
     EXPECT_EQ(s.readFile("DATA.DAT"), file);
 }
@@ -289,8 +289,8 @@ TEST(Find, BadOptionsOrHexRingAndMoveNothing) {
         EXPECT_EQ(s.console.bellCount, 1);
         EXPECT_EQ(s.state().cursorRow, 1);
         EXPECT_EQ(s.state().recordColumn, 2);
-        EXPECT_EQ(s.rowTrimmed(22), "File: DATA.DAT");
-        EXPECT_EQ(s.rowTrimmed(23), "Current record #:   1");
+        EXPECT_EQ(s.rowTrimmed(fileRow), "File: DATA.DAT");
+        EXPECT_EQ(s.rowTrimmed(positionRow), "Current record #:   1");
     }
 }
 
@@ -318,11 +318,11 @@ TEST(Find, DialogueOnRows22To24AndAnEmptyTextChangesNothing) {
     s.writeFile("DATA.DAT", dotsWith({}));
     s.open("DATA.DAT", "20").press(key::right).press(key::ctrl('Q')).type("F").line("dots");
     s.run();  // input ends at the options prompt
-    EXPECT_EQ(s.rowTrimmed(22), "Find: dots");
-    EXPECT_EQ(s.rowTrimmed(23), "Options (B=back U=any case X=hex n-m=columns):");
+    EXPECT_EQ(s.rowTrimmed(fileRow), "Find: dots");
+    EXPECT_EQ(s.rowTrimmed(positionRow), "Options (B=back U=any case X=hex n-m=columns):");
     Scenario empty;
     runOn(empty, dotsWith({}), seq({{key::right}, find("")}));
-    EXPECT_EQ(empty.rowTrimmed(22), "File: DATA.DAT");
+    EXPECT_EQ(empty.rowTrimmed(fileRow), "File: DATA.DAT");
     EXPECT_EQ(empty.state().recordColumn, 2);
     EXPECT_EQ(empty.console.bellCount, 0);
     EXPECT_EQ(empty.console.regionTop, 1);
@@ -333,7 +333,7 @@ TEST(Find, EscWaitingWhenTheFileIsReachedCancels) {
     Scenario s;
     const std::string file = dotsWith({{{45, 1}, "ZZ"}});
     runOn(s, file, seq({{key::right}, find("ZZ"), {key::esc}}));
-    EXPECT_EQ(messageField(s), padded("Cancelled", 29));
+    EXPECT_EQ(messageField(s), padded("Cancelled", messageWidth));
     EXPECT_EQ(s.state().topRecord, 1);
     EXPECT_EQ(s.state().recordColumn, 2);
     EXPECT_EQ(s.console.bellCount, 0);
