@@ -4,6 +4,7 @@
 // the bytes of the files afterwards and, where the program can still do it, the terminal.
 #include <fcntl.h>
 #include <grp.h>
+#include <pwd.h>
 #include <sched.h>
 #include <signal.h>
 #include <sys/inotify.h>
@@ -28,13 +29,12 @@
 
 #include "e2e_support.h"
 #include "pty_session.h"
+#include "tests/support/machine.h"
 
 namespace recpad::e2e {
 namespace {
 
 namespace fs = std::filesystem;
-
-constexpr uid_t nobody = 65534;
 
 // The files under `directory` that the process holds open, as /proc shows them.
 std::vector<std::string> openFilesUnder(pid_t pid, const std::string& directory) {
@@ -116,30 +116,47 @@ void expectErrorEnd(PtySession& s, int number, const std::string& directory) {
 // The program with its files limited to `bytes`; the limit arrives as a signal unless the
 // program itself ignores SIGXFSZ, so the default action is put back for it to change.
 Launch withFileSizeLimit(Launch launch, rlim_t bytes) {
-    launch.childMain = [bytes] {
+    launch.beforeExec = [bytes] {
         signal(SIGXFSZ, SIG_DFL);
         const rlimit limit{bytes, bytes};
-        if (setrlimit(RLIMIT_FSIZE, &limit) != 0) return 125;
-        execl(RECPAD_BINARY, RECPAD_BINARY, static_cast<char*>(nullptr));
-        return 127;
+        return setrlimit(RLIMIT_FSIZE, &limit) == 0;
     };
     return launch;
 }
 
-// The program as the user nobody, for whom file modes count.
-Launch asNobody(Launch launch) {
-    launch.childMain = [] {
-        if (setgroups(0, nullptr) != 0 || setgid(nobody) != 0 || setuid(nobody) != 0) return 125;
-        execl(RECPAD_BINARY, RECPAD_BINARY, static_cast<char*>(nullptr));
-        return 127;
-    };
-    return launch;
+// Whether the user can reach every one of `paths` (the search rights on each directory above
+// them), tried in a child that takes the user's identity: empty, or which path it cannot reach.
+std::string whyUnreachable(uid_t uid, gid_t gid, const std::vector<std::string>& paths) {
+    int pipeEnds[2];
+    if (pipe(pipeEnds) != 0) return std::string("pipe: ") + std::strerror(errno);
+    const pid_t child = fork();
+    if (child == 0) {
+        close(pipeEnds[0]);
+        char failed = 0;
+        if (setgroups(0, nullptr) != 0 || setgid(gid) != 0 || setuid(uid) != 0) failed = 1;
+        for (std::size_t i = 0; failed == 0 && i < paths.size(); ++i)
+            if (access(paths[i].c_str(), F_OK) != 0) failed = char(2 + i);
+        ssize_t ignored = write(pipeEnds[1], &failed, 1);
+        (void)ignored;
+        _exit(0);
+    }
+    close(pipeEnds[1]);
+    char failed = 1;
+    ssize_t got = child > 0 ? read(pipeEnds[0], &failed, 1) : -1;
+    close(pipeEnds[0]);
+    if (child > 0) waitpid(child, nullptr, 0);
+    if (got != 1 || failed == 1) return "cannot take the identity of the user nobody";
+    if (failed == 0) return {};
+    return "the user nobody cannot reach " + paths[std::size_t(failed - 2)] +
+           " (the temporary folder, TMPDIR, lies in a directory closed to other users)";
 }
 
 class FaultTest : public testing::Test {
   protected:
     void SetUp() override {
         ASSERT_FALSE(dir.path.empty());
+        const std::string noProc = support::whyNoProcFile("/proc/self/fdinfo/0");
+        if (!noProc.empty()) GTEST_SKIP() << noProc << ": the open files are not seen";
         // As /proc names the files the program holds open.
         dir.path = fs::canonical(dir.path).string();
         fs::permissions(dir.path, fs::perms::owner_all | fs::perms::group_read |
@@ -176,12 +193,38 @@ class FaultTest : public testing::Test {
         return {};
     }
 
+    std::string asNobody(Launch& launch);
     void expectReadOnlyEnd(const Launch& how, const std::string& name);
     void expectFullDiskEnd(const Launch& how, const std::string& target, int64_t room);
 
     TestDirectory dir;
+    TestDirectory binaryDir;  // a copy of the program that the user nobody can run
     std::vector<std::string> mounts;
 };
+
+// Makes `launch` run the program as the user nobody, for whom file modes count: a copy of it,
+// since the build folder may lie in a directory that other users cannot enter (root's home, a
+// folder made with mkdir -m 700). Empty, or why it cannot be done here.
+std::string FaultTest::asNobody(Launch& launch) {
+    const passwd* user = getpwnam("nobody");
+    if (user == nullptr) return "no user named nobody on this system";
+    const uid_t uid = user->pw_uid;
+    const gid_t gid = user->pw_gid;
+    const std::string copy = binaryDir.file("recpad");
+    std::error_code error;
+    fs::copy_file(RECPAD_BINARY, copy, error);
+    if (error) return "cannot copy the program for nobody: " + error.message();
+    fs::permissions(binaryDir.path, fs::perms::owner_all | fs::perms::others_exec);
+    fs::permissions(copy, fs::perms::owner_all | fs::perms::others_read | fs::perms::others_exec);
+    // The test's directory must be open to nobody as well, and the temporary folder above both.
+    const std::string reach = whyUnreachable(uid, gid, {copy, dir.path});
+    if (!reach.empty()) return reach;
+    launch.argv = {copy};
+    launch.beforeExec = [uid, gid] {
+        return setgroups(0, nullptr) == 0 && setgid(gid) == 0 && setuid(uid) == 0;
+    };
+    return {};
+}
 
 // --- A full disk while the transfer writes its target -----------------------------------------
 
@@ -212,6 +255,8 @@ void FaultTest::expectFullDiskEnd(const Launch& how, const std::string& target, 
 
 TEST_F(FaultTest, FileSizeLimitDuringTheTransferIsError61WithWholeRecordsInTheTarget) {
     const rlim_t room = 1500000;
+    const std::string why = support::whyNoFileSizeLimit(room);
+    if (!why.empty()) GTEST_SKIP() << why;
     expectFullDiskEnd(withFileSizeLimit(dir.launch(), room), "OUT.DAT", int64_t(room));
 }
 
@@ -263,7 +308,12 @@ TEST_F(FaultTest, FileWithoutWritePermissionOpensReadOnlyAndTheFirstWriteIsError
     dir.write("DATA.DAT", records(1, 60, 10));
     fs::permissions(dir.file("DATA.DAT"),
                     fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read);
-    expectReadOnlyEnd(geteuid() == 0 ? asNobody(dir.launch()) : dir.launch(), "DATA.DAT");
+    Launch how = dir.launch();
+    if (geteuid() == 0) {
+        const std::string why = asNobody(how);
+        if (!why.empty()) GTEST_SKIP() << why;
+    }
+    expectReadOnlyEnd(how, "DATA.DAT");
 }
 
 // --- The data file changed by another program while it is edited ------------------------------
@@ -494,12 +544,13 @@ bool isStartOf(const std::string& copied, const LongData& data) {
                        [](char byte) { return byte == 0; });
 }
 
-void writeLongData(const std::string& file, const LongData& data) {
-    {
-        std::ofstream out(file, std::ios::binary | std::ios::trunc);
-        out.write(data.pattern.data(), std::streamsize(data.pattern.size()));
-    }
-    fs::resize_file(file, data.size);
+// Empty, or why the machine cannot make the file.
+std::string writeLongData(const std::string& file, const LongData& data) {
+    const std::string why = support::makeSparseFile(file, data.size);
+    if (!why.empty()) return why;
+    std::ofstream out(file, std::ios::binary | std::ios::in | std::ios::out);
+    out.write(data.pattern.data(), std::streamsize(data.pattern.size()));
+    return out ? std::string() : "cannot write " + file;
 }
 
 // Starts the transfer of DATA.DAT to OUT.DAT and waits until it is under way.
@@ -514,7 +565,8 @@ void startLongTransfer(PtySession& s, int length) {
 
 TEST_F(FaultTest, KillInTheMiddleOfALongTransferLeavesTheDataFileAsItWas) {
     const LongData data = longTransferData(1);
-    writeLongData(dir.file("DATA.DAT"), data);
+    const std::string why = writeLongData(dir.file("DATA.DAT"), data);
+    if (!why.empty()) GTEST_SKIP() << why;
     WriteWatch dataWrites(dir.file("DATA.DAT"));
     PtySession s(dir.launch());
     startLongTransfer(s, 1);
@@ -533,7 +585,8 @@ TEST_F(FaultTest, KillInTheMiddleOfALongTransferLeavesTheDataFileAsItWas) {
 TEST_F(FaultTest, EndSignalInTheMiddleOfALongTransferLeavesWholeRecordsInTheTarget) {
     const int length = 3;  // 1 MiB is no whole number of records
     const LongData data = longTransferData(length);
-    writeLongData(dir.file("DATA.DAT"), data);
+    const std::string why = writeLongData(dir.file("DATA.DAT"), data);
+    if (!why.empty()) GTEST_SKIP() << why;
     for (int signo : {SIGTERM, SIGHUP, SIGINT, SIGQUIT}) {
         SCOPED_TRACE(strsignal(signo));
         std::error_code ignored;

@@ -83,6 +83,20 @@ bool blockedInPoll(pid_t pid) {
     return number == SYS_ppoll;
 }
 
+// What a child that could not start writes to its parent before it exits.
+enum class StartStep : int { chdir, prepare, exec };
+struct StartReport {
+    StartStep step;
+    int error;
+};
+
+[[noreturn]] void failedStart(int pipe, StartStep step) {
+    const StartReport report{step, errno};
+    ssize_t ignored = write(pipe, &report, sizeof report);
+    (void)ignored;
+    _exit(step == StartStep::exec ? 127 : 126);
+}
+
 bool sameSettings(const termios& a, const termios& b) {
     return a.c_iflag == b.c_iflag && a.c_oflag == b.c_oflag && a.c_cflag == b.c_cflag &&
            a.c_lflag == b.c_lflag && std::memcmp(a.c_cc, b.c_cc, sizeof a.c_cc) == 0 &&
@@ -152,6 +166,12 @@ void PtySession::startChild(const Launch& launch) {
     tcgetattr(slave, &initial);
     std::vector<std::string> env = childEnvironment(launch);
     std::vector<std::string> argv = launch.argv;
+    // The child reports a failed start through this pipe; a successful exec closes it empty.
+    int report[2];
+    if (pipe2(report, O_CLOEXEC) != 0) {
+        ADD_FAILURE() << "pipe: " << std::strerror(errno);
+        return;
+    }
     child = fork();
     if (child < 0) {
         ADD_FAILURE() << "fork: " << std::strerror(errno);
@@ -159,20 +179,54 @@ void PtySession::startChild(const Launch& launch) {
     }
     if (child == 0) {
         close(master);
+        close(report[0]);
         login_tty(slave);
         rlimit noCore{0, 0};
         setrlimit(RLIMIT_CORE, &noCore);  // faults are tested on purpose
         if (!launch.workingDirectory.empty() && chdir(launch.workingDirectory.c_str()) != 0)
-            _exit(126);
+            failedStart(report[1], StartStep::chdir);
         if (launch.childMain) {
+            close(report[1]);
             clearenv();
             for (std::string& entry : env) putenv(entry.data());
             _exit(launch.childMain());
         }
+        if (launch.beforeExec && !launch.beforeExec()) failedStart(report[1], StartStep::prepare);
         execve(argv[0].c_str(), pointers(argv).data(), pointers(env).data());
-        _exit(127);
+        failedStart(report[1], StartStep::exec);
     }
+    close(report[1]);
+    readStartReport(report[0], launch);
+    close(report[0]);
     fcntl(master, F_SETFL, fcntl(master, F_GETFL) | O_NONBLOCK);
+}
+
+// Blocks until the child has started the program or said why it could not; a child that
+// could not start is reaped at once, and every wait after that fails with the reason.
+void PtySession::readStartReport(int pipe, const Launch& launch) {
+    StartReport got{};
+    ssize_t n;
+    do n = read(pipe, &got, sizeof got);
+    while (n < 0 && errno == EINTR);
+    if (n != ssize_t(sizeof got)) return;
+    reap(true);
+    std::ostringstream s;
+    switch (got.step) {
+        case StartStep::chdir:
+            s << "chdir to " << launch.workingDirectory;
+            break;
+        case StartStep::prepare:
+            s << "the preparation before the exec";
+            break;
+        case StartStep::exec:
+            s << "exec of " << launch.argv[0];
+            break;
+    }
+    s << " failed: " << std::strerror(got.error) << " (errno " << got.error << ")";
+    if (status && WIFEXITED(*status))
+        s << "; the child exited with status " << WEXITSTATUS(*status);
+    startFailure = s.str();
+    ADD_FAILURE() << "the program did not start: " << startFailure;
 }
 
 void PtySession::reap(bool wait) {
@@ -267,6 +321,8 @@ int PtySession::onBell(void* user) {
 testing::AssertionResult PtySession::waitFor(const std::function<bool()>& condition,
                                              std::string_view what,
                                              std::chrono::milliseconds within) {
+    if (!startFailure.empty())
+        return testing::AssertionFailure() << "waited for " << what << ", but " << startFailure;
     auto deadline = Clock::now() + within;
     for (;;) {
         pump(std::chrono::milliseconds(0));

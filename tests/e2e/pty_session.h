@@ -21,7 +21,8 @@
 // wait returns an AssertionResult that shows the expectation and the whole screen, so use it
 // inside EXPECT_TRUE / ASSERT_TRUE. Launch.env adds or replaces environment variables; a
 // Launch with childMain runs that function in the forked child instead of a program, for
-// checks of the terminal backend on its own.
+// checks of the terminal backend on its own. A program that cannot be started (a chdir or an
+// exec that fails) is a test failure naming the reason, and every wait then fails at once.
 #pragma once
 
 #include <gtest/gtest.h>
@@ -54,7 +55,10 @@ inline const std::string up = "\x1b[A", down = "\x1b[B", right = "\x1b[C", left 
 struct Launch {
     std::vector<std::string> argv;   // the program and its arguments
     std::function<int()> childMain;  // or this, run in the forked child; its result the status
-    std::string workingDirectory;    // empty: the test's own
+    // Run in the child just before the exec (dropping rights, setting limits); false, with
+    // errno set, stops the start as a failed exec does.
+    std::function<bool()> beforeExec;
+    std::string workingDirectory;                          // empty: the test's own
     std::vector<std::pair<std::string, std::string>> env;  // on top of TERM and LANG
     int columns = 80;
     int rows = 25;
@@ -154,8 +158,11 @@ class PtySession {
     int bellCount = 0;
     std::string output;
 
+    std::string startFailure;  // why the program did not start; empty once it has
+
     std::string rowCells(int row, bool trim) const;
     void startChild(const Launch& launch);
+    void readStartReport(int pipe, const Launch& launch);
     void pump(std::chrono::milliseconds within);
     void reap(bool wait);
     static int onTermProp(VTermProp prop, VTermValue* value, void* user);

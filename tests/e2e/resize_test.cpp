@@ -10,6 +10,7 @@
 
 #include "e2e_support.h"
 #include "pty_session.h"
+#include "tests/support/machine.h"
 
 namespace recpad::e2e {
 namespace {
@@ -180,10 +181,8 @@ TEST(Resize, TheNoticeFitsEveryTooSmallSize) {
 // file, copied to /dev/null so that nothing takes room.
 TEST(Resize, DuringATransferTheNoticeThenTheTransferScreenAgain) {
     TestDirectory dir;
-    {
-        std::ofstream(dir.file("BIG.DAT"), std::ios::binary);
-        fs::resize_file(dir.file("BIG.DAT"), 2147483647u);
-    }
+    const std::string why = support::makeSparseFile(dir.file("BIG.DAT"), 2147483647u);
+    if (!why.empty()) GTEST_SKIP() << why;
     PtySession s(dir.launch());
     ASSERT_NO_FATAL_FAILURE(reach(s, {{"", namePrompt},
                                       {"BIG.DAT\r", "Record length"},

@@ -10,6 +10,7 @@
 #include <string>
 
 #include "scenario.h"
+#include "tests/support/machine.h"
 
 namespace recpad::test {
 namespace {
@@ -23,18 +24,22 @@ std::string tailRecord(int64_t n, int length) {
     return text.substr(0, std::size_t(length));
 }
 
-// A sparse file of `bytes` whose last `tail` whole records of `length` hold tailRecord texts.
-void writeLargeFile(const Scenario& s, const char* name, int64_t bytes, int length, int tail) {
-    int fd = ::open(s.path(name).c_str(), O_CREAT | O_TRUNC | O_WRONLY, 0644);
-    ASSERT_GE(fd, 0);
-    ASSERT_EQ(::ftruncate(fd, off_t(bytes)), 0);
+// A sparse file of `bytes` whose last `tail` whole records of `length` hold tailRecord texts;
+// empty, or why the machine cannot make it.
+std::string writeLargeFile(const Scenario& s, const char* name, int64_t bytes, int length,
+                           int tail) {
+    const std::string why = support::makeSparseFile(s.path(name), std::uintmax_t(bytes));
+    if (!why.empty()) return why;
+    int fd = ::open(s.path(name).c_str(), O_WRONLY | O_CLOEXEC);
+    if (fd < 0) return "cannot open " + s.path(name);
     const int64_t count = bytes / length;
     for (int64_t n = count - tail + 1; n <= count; ++n) {
         const std::string text = tailRecord(n, length);
-        ASSERT_EQ(::pwrite(fd, text.data(), text.size(), off_t((n - 1) * length)),
+        EXPECT_EQ(::pwrite(fd, text.data(), text.size(), off_t((n - 1) * length)),
                   ssize_t(text.size()));
     }
     ::close(fd);
+    return {};
 }
 
 std::string readAt(const Scenario& s, const char* name, int64_t position, std::size_t count) {
@@ -73,7 +78,8 @@ TEST(LargeFile, LastPageShowsTheRecordsAtTheFarEndAndAnEditThereIsWrittenInPlace
         SCOPED_TRACE(c.name);
         const int64_t count = c.bytes / c.length;
         Scenario s;
-        writeLargeFile(s, "BIG.DAT", c.bytes, c.length, 20);
+        const std::string why = writeLargeFile(s, "BIG.DAT", c.bytes, c.length, 20);
+        if (!why.empty()) GTEST_SKIP() << why;
         s.open("BIG.DAT", std::to_string(c.length));
         if (c.partialAnswer) s.type(c.partialAnswer);
         // The last page, then the first byte of its last record overtyped and the page written.
@@ -103,7 +109,8 @@ TEST(LargeFile, TheLastPageScreenNamesTheCountAndTheLastRecordNumber) {
         const int64_t count = c.bytes / c.length;
         SCOPED_TRACE(std::to_string(c.bytes) + " bytes of records of " + std::to_string(c.length));
         Scenario s;
-        writeLargeFile(s, "BIG.DAT", c.bytes, c.length, 20);
+        const std::string why = writeLargeFile(s, "BIG.DAT", c.bytes, c.length, 20);
+        if (!why.empty()) GTEST_SKIP() << why;
         s.open("BIG.DAT", std::to_string(c.length)).press(key::ctrlPgDn).press(key::down, 19);
         ASSERT_EQ(s.run().kind, ProgramEnd::Kind::inputEnded) << s.screen();
         for (int r = 1; r <= 20; ++r)
@@ -131,7 +138,8 @@ TEST(LargeFile, ACountPast2147483647IsError63AndTheFileIsUntouched) {
     for (const auto& c : cases) {
         SCOPED_TRACE(std::to_string(c.bytes) + " bytes, length " + std::to_string(c.length));
         Scenario s;
-        writeLargeFile(s, "BIG.DAT", c.bytes, c.length, 0);
+        const std::string why = writeLargeFile(s, "BIG.DAT", c.bytes, c.length, 0);
+        if (!why.empty()) GTEST_SKIP() << why;
         s.open("BIG.DAT", std::to_string(c.length));
         const ProgramEnd end = s.run();
         if (c.refused) {

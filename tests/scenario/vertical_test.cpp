@@ -11,6 +11,7 @@
 
 #include "moves.h"
 #include "scenario.h"
+#include "tests/support/machine.h"
 
 namespace recpad::test {
 namespace {
@@ -379,8 +380,8 @@ TEST(HugeFile, MovesNearRecord2147483647StayInBounds) {
     // 2^31 - 1 one-byte records, sparse: the largest record count there is.
     constexpr int32_t last = 2147483647;
     Scenario s;
-    s.writeFile("BIG.DAT", "");
-    std::filesystem::resize_file(s.path("BIG.DAT"), std::uintmax_t(last));
+    const std::string why = support::makeSparseFile(s.path("BIG.DAT"), std::uintmax_t(last));
+    if (!why.empty()) GTEST_SKIP() << why;
     s.open("BIG.DAT", "1");
     for (const std::string& k : seq({{ctrlPgDn}, rep(down, 20), jump("2147483647"), {down, pgDn}}))
         s.press(k);
@@ -411,19 +412,24 @@ BytesRead bytesRead() {
 }
 
 // A sparse file of `records` records of 2048 bytes with a text at the start of a few records.
-void writeSparseRecords(const Scenario& s, int32_t records,
-                        const std::vector<std::pair<int32_t, std::string>>& marks) {
-    s.writeFile("HUGE.DAT", "");
-    std::filesystem::resize_file(s.path("HUGE.DAT"), std::uintmax_t(records) * 2048);
+// Empty, or why the machine cannot make it.
+std::string writeSparseRecords(const Scenario& s, int32_t records,
+                               const std::vector<std::pair<int32_t, std::string>>& marks) {
+    const std::string why =
+        support::makeSparseFile(s.path("HUGE.DAT"), std::uintmax_t(records) * 2048);
+    if (!why.empty()) return why;
     std::fstream out(s.path("HUGE.DAT"), std::ios::binary | std::ios::in | std::ios::out);
     for (const auto& [n, text] : marks) {
         out.seekp(std::streamoff(n - 1) * 2048);
         out.write(text.data(), std::streamsize(text.size()));
     }
+    return {};
 }
 
 TEST(HugeFile, PageMovesAndJumpsReadOnlyThePagesTheyShow) {
     using namespace key;
+    const std::string noProc = support::whyNoProcFile("/proc/self/io");
+    if (!noProc.empty()) GTEST_SKIP() << noProc;
     constexpr int32_t target = 1500000;
     struct Case {
         const char* name;
@@ -447,7 +453,9 @@ TEST(HugeFile, PageMovesAndJumpsReadOnlyThePagesTheyShow) {
             const int32_t records = (i + 1) * 1572864;
             SCOPED_TRACE(std::to_string(records) + " records of 2048 bytes");
             Scenario s;
-            writeSparseRecords(s, records, {{target, "JUMPED"}, {records, "LAST"}});
+            const std::string why =
+                writeSparseRecords(s, records, {{target, "JUMPED"}, {records, "LAST"}});
+            if (!why.empty()) GTEST_SKIP() << why;
             s.open("HUGE.DAT", "2048");
             for (const std::string& k : c.keys) s.press(k);
             const BytesRead before = bytesRead();

@@ -1,6 +1,7 @@
 #include "console/files/file_probe.h"
 
 #include <gtest/gtest.h>
+#include <pwd.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -92,8 +93,8 @@ TEST_F(FileProbeTest, NamesNoFileCanHaveEndWithTheFileErrorNumbers) {
 }
 
 TEST_F(FileProbeTest, ARunningProgramIsALockError) {
-    if (!test::runningProgramIsLocked())
-        GTEST_SKIP() << "this system lets a running program be opened for writing";
+    const std::string why = test::whyRunningProgramIsNotLocked();
+    if (!why.empty()) GTEST_SKIP() << why;
     FileProbe probe;
     EXPECT_EQ(errorOf([&] { probe = probeFile("/proc/self/exe"); }), 70);
 }
@@ -106,12 +107,15 @@ TEST_F(FileProbeTest, AFileThatCannotBeOpenedIsError75) {
         EXPECT_EQ(errorOf([] { probeFile("closed.dat"); }), 75);
         return;
     }
+    const passwd* nobody = getpwnam("nobody");
+    if (nobody == nullptr) GTEST_SKIP() << "no user named nobody to switch to";
+    const uid_t uid = nobody->pw_uid;
+    const gid_t gid = nobody->pw_gid;
     fs::permissions(dir.path, fs::perms::others_read | fs::perms::others_exec,
                     fs::perm_options::add);
     const pid_t pid = fork();
     if (pid == 0) {
-        const uid_t nobody = 65534;
-        if (setgid(nobody) != 0 || setuid(nobody) != 0) _exit(200);
+        if (setgid(gid) != 0 || setuid(uid) != 0) _exit(200);
         _exit(errorOf([] { probeFile("closed.dat"); }));
     }
     int status = 0;

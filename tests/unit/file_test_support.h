@@ -9,6 +9,7 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <cstring>
 #include <filesystem>
 #include <functional>
 #include <stdexcept>
@@ -31,12 +32,15 @@ inline int errorOf(const std::function<void()>& action) {
     return noError;
 }
 
-// Whether this system refuses to open a running program for writing, found out apart from the
-// code under test, so that a lock the code fails to notice shows as a failure, not a skip.
-inline bool runningProgramIsLocked() {
+// Whether this system refuses to open a running program (/proc/self/exe) for writing, found
+// out apart from the code under test, so that a lock the code fails to notice shows as a
+// failure, not a skip: empty when it does, else why the test cannot be made here.
+inline std::string whyRunningProgramIsNotLocked() {
     const int fd = ::open("/proc/self/exe", O_RDWR | O_CLOEXEC);
     if (fd >= 0) ::close(fd);
-    return fd < 0 && errno == ETXTBSY;
+    if (fd >= 0) return "this system lets a running program be opened for writing";
+    if (errno == ETXTBSY) return {};
+    return std::string("/proc/self/exe cannot be opened: ") + std::strerror(errno);
 }
 
 class WorkingDirectory {

@@ -8,6 +8,7 @@
 #include <string>
 
 #include "console/screen/console.h"
+#include "tests/support/machine.h"
 
 namespace recpad {
 namespace {
@@ -64,8 +65,9 @@ bool contains(const std::string& haystack, const std::string& needle) {
 // (a literal kept beside the encoded copy), it would be found in this test's own executable,
 // which links the same editor library.
 TEST(HiddenTexts, NoTextIsReadableInTheProgramFile) {
+    const std::string why = support::whyNoProcFile("/proc/self/exe");
+    if (!why.empty()) GTEST_SKIP() << why << ": the test reads its own executable";
     std::ifstream in("/proc/self/exe", std::ios::binary);
-    ASSERT_TRUE(in) << "the test reads its own executable";
     std::ostringstream bytes;
     bytes << in.rdbuf();
     const std::string image = bytes.str();

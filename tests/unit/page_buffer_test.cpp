@@ -17,6 +17,7 @@
 #include "console/files/record_file.h"
 #include "console/screen/console.h"
 #include "editor/editor.h"
+#include "tests/support/machine.h"
 
 namespace recpad {
 namespace {
@@ -128,8 +129,8 @@ TEST_F(PageBufferTest, LoadPageFromALaterTopRecordShowsTwentyRecordsFromThere) {
 
 // The largest record count there is: the rows past it must not wrap round to negative records.
 TEST_F(PageBufferTest, TheLastPageOfAFileOfTheMostRecordsEndsInPastEndRows) {
-    { std::ofstream create(file, std::ios::binary); }
-    fs::resize_file(file, uint64_t(INT32_MAX));  // sparse: reads as zero bytes
+    const std::string why = support::makeSparseFile(file, uint64_t(INT32_MAX));  // zero bytes
+    if (!why.empty()) GTEST_SKIP() << why;
     openExisting(INT32_MAX, 1, INT32_MAX - 2);
     loadPage(ed);
     for (int row = 1; row <= 3; ++row) EXPECT_EQ(ed.page.row(row), std::string(1, '\0')) << row;
@@ -171,6 +172,8 @@ TEST_F(PageBufferTest, FlushWritesRowOneBeforeRowTwenty) {
     edit(1, "FIRST-ROW!");
     edit(20, "LAST-ROW!!");
 
+    const std::string why = support::whyNoFileSizeLimit(100);
+    if (!why.empty()) GTEST_SKIP() << why;
     rlimit saved{};
     getrlimit(RLIMIT_FSIZE, &saved);
     rlimit limited = saved;

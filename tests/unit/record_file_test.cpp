@@ -22,6 +22,7 @@
 
 #include "console/base/program_end.h"
 #include "file_test_support.h"
+#include "tests/support/machine.h"
 
 namespace recpad {
 namespace {
@@ -519,8 +520,8 @@ TEST_F(RecordFileTest, ReadOnlyFileIsReadAndAWriteIsError75WithTheFileClosed) {
 }
 
 TEST_F(RecordFileTest, RunningProgramFileIsALockError) {
-    if (!test::runningProgramIsLocked())
-        GTEST_SKIP() << "this system lets a running program be opened for writing";
+    const std::string why = test::whyRunningProgramIsNotLocked();
+    if (!why.empty()) GTEST_SKIP() << why;
     RecordFile file;
     EXPECT_EQ(errorOf([&] { file.openRecords("/proc/self/exe"); }), 70);
 }
@@ -676,6 +677,8 @@ int writeUnderSizeLimit(const std::string& name, LimitedWrite w, bool gathered, 
 }
 
 TEST_F(RecordFileTest, FullDiskIsError61WithTheFileClosedHoldingWholeRecords) {
+    const std::string why = support::whyNoFileSizeLimit(1280 * 2048 + 1000);
+    if (!why.empty()) GTEST_SKIP() << why;
     const struct {
         const char* name;
         LimitedWrite write;
