@@ -10,6 +10,10 @@
 #include <string_view>
 #include <vector>
 
+#if defined(__x86_64__)
+#include <immintrin.h>
+#endif
+
 namespace recpad {
 
 namespace {
@@ -90,17 +94,69 @@ void packShort(Packing& p, char* at, std::size_t count) {
     p.out = out;
 }
 
-// Single bytes: the first marker found at library speed, then one store a byte.
+// Single bytes, one store a byte: what is left after the wide form below.
+char* packByBytes(const char* at, const char* end, char* out, char marker) {
+    for (; at < end; ++at) {
+        *out = *at;
+        out += *at != marker;
+    }
+    return out;
+}
+
+#if defined(__x86_64__)
+// Sixteen bytes at a time where the processor can shuffle bytes: each half keeps its bytes
+// that are not the marker, moved together by a shuffle from a table of the 256 patterns, and
+// stored as eight bytes. Both stores end within the sixteen bytes already loaded.
+struct ByteShuffles {
+    alignas(16) unsigned char order[256][16];
+    constexpr ByteShuffles() : order{} {
+        for (int kept = 0; kept < 256; ++kept) {
+            int to = 0;
+            for (int from = 0; from < 8; ++from)
+                if ((kept >> from) & 1) order[kept][to++] = static_cast<unsigned char>(from);
+            for (; to < 16; ++to) order[kept][to] = 0x80;  // a zero byte
+        }
+    }
+};
+constexpr ByteShuffles byteShuffles;
+
+__attribute__((target("ssse3,popcnt"))) char* packBytesWide(const char* at, const char* end,
+                                                            char* out, char marker) {
+    const __m128i markers = _mm_set1_epi8(marker);
+    for (; end - at >= 16; at += 16) {
+        const __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(at));
+        const auto kept = unsigned(~_mm_movemask_epi8(_mm_cmpeq_epi8(bytes, markers)));
+        for (unsigned half = 0; half < 2; ++half) {
+            const unsigned pattern = (kept >> (8 * half)) & 0xFF;
+            const __m128i from = half == 0 ? bytes : _mm_srli_si128(bytes, 8);
+            const auto* order = reinterpret_cast<const __m128i*>(byteShuffles.order[pattern]);
+            _mm_storel_epi64(reinterpret_cast<__m128i*>(out), _mm_shuffle_epi8(from, *order));
+            out += __builtin_popcount(pattern);
+        }
+    }
+    return packByBytes(at, end, out, marker);
+}
+
+bool canShuffleBytes() {
+    static const bool can =
+        (__builtin_cpu_init(), __builtin_cpu_supports("ssse3") && __builtin_cpu_supports("popcnt"));
+    return can;
+}
+#endif
+
+// Single bytes: the first marker found at library speed, nothing moved before it.
 void packBytes(Packing& p, char* at, std::size_t count) {
     const char marker = p.marker[0];
     char* end = at + count;
     auto* first = static_cast<char*>(std::memchr(at, marker, count));
     char* out = first == nullptr ? end : first;
-    for (const char* in = out; in < end; ++in) {
-        *out = *in;
-        out += *in != marker;
+#if defined(__x86_64__)
+    if (canShuffleBytes()) {
+        p.out = packBytesWide(out, end, out, marker);
+        return;
     }
-    p.out = out;
+#endif
+    p.out = packByBytes(out, end, out, marker);
 }
 
 using Packer = void (*)(Packing&, char*, std::size_t);
