@@ -30,7 +30,7 @@ constexpr std::size_t longRun = 512;
 struct Packing {
     std::size_t length;                     // of a record
     const char* marker;                     // `length` bytes of the marker
-    uint64_t markerWord;                    // eight of them
+    uint64_t markerWord;                    // the marker byte eight times over
     char* out;                              // where the next kept byte goes
     char* pieceStart;                       // the piece being packed is [pieceStart, out)
     std::vector<std::string_view>& pieces;  // those before it
