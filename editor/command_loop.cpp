@@ -14,6 +14,7 @@
 #include "editor/page_buffer.h"
 #include "editor/startup.h"
 #include "editor/status_area.h"
+#include "editor/undo.h"
 #include "editor/vertical.h"
 #include "editor/window.h"
 
@@ -84,8 +85,9 @@ constexpr ControlBinding controlBindings[] = {
     {11, blockCommand, "reads a second key: Q, D or T"},                         // Ctrl-K
     {8, deleteBeforeCursor, "delete the character left of the cursor"},          // Backspace
     {9, moveToNextTab, "next tab stop"},                                         // Tab
-    {17, quickCommand, "reads a second key: F"},                                 // Ctrl-Q
+    {17, quickCommand, "reads a second key: F or U"},                            // Ctrl-Q
     {12, findAgain, "find the last text again"},                                 // Ctrl-L
+    {21, undoChange, "undo the last change"},                                    // Ctrl-U
 };
 
 // The second keys of Ctrl-Q, a prefix like Ctrl-K for the commands beyond the help line's.
@@ -97,6 +99,7 @@ struct QuickBinding {
 
 constexpr QuickBinding quickBindings[] = {
     {'F', findText, "find text or bytes"},
+    {'U', redoChange, "redo what Ctrl-U undid"},
 };
 
 // Any other second key, an extended one included, ends the turn.
@@ -108,6 +111,29 @@ void quickCommand(Editor& ed) {
             return;
         }
     }
+}
+
+// The handlers that change the current row. The undo history keeps what each one changed.
+struct RecordedEdit {
+    Handler handler;
+    ChangeKind kind;
+};
+
+constexpr RecordedEdit recordedEdits[] = {
+    {typeCharacter, ChangeKind::typed},
+    {deleteAtCursor, ChangeKind::deleteAt},
+    {deleteBeforeCursor, ChangeKind::deleteBefore},
+    {markRecordDeleted, ChangeKind::markDeleted},
+};
+
+void run(Editor& ed, Handler handler) {
+    for (const RecordedEdit& e : recordedEdits) {
+        if (e.handler == handler) {
+            recordEdit(ed, handler, e.kind);
+            return;
+        }
+    }
+    handler(ed);
 }
 
 unsigned char firstByte(const std::string& key) {
@@ -129,17 +155,17 @@ void dispatchOneByteStage(Editor& ed) {
         return;
     }
     if (firstByte(st.lastKey) >= ' ') {
-        typeCharacter(ed);
+        run(ed, typeCharacter);
         return;
     }
     if (st.literalNext == 1) {
         st.literalNext = 0;
-        typeCharacter(ed);
+        recordEdit(ed, typeCharacter, ChangeKind::literal);
         return;
     }
     for (const ControlBinding& b : controlBindings) {
         if (isByte(st.lastKey, b.code)) {
-            b.handler(ed);
+            run(ed, b.handler);
             return;
         }
     }
@@ -202,7 +228,7 @@ void dispatchKey(Editor& ed) {
     if (key.size() == 2) {
         for (const ExtendedBinding& b : extendedBindings) {
             if (key == ed.keys.*b.key) {
-                b.handler(ed);
+                run(ed, b.handler);
                 return;
             }
         }
@@ -211,8 +237,10 @@ void dispatchKey(Editor& ed) {
 }
 
 // The page is dropped unwritten: edits not yet written by a move are discarded, as the user
-// asked, and the next editor start reads the page from the file again.
+// asked, and the next editor start reads the page from the file again. The undo history goes
+// with it: the next start may give the file another record length.
 void returnToLengthPrompt(Editor& ed) {
+    ed.history.clear();
     ed.console.clearScreen();
     storeFileLength(ed.state, ed.dataFile.fileLength());
     ed.state.recordLengthText.clear();

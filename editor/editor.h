@@ -11,6 +11,7 @@
 #include "console/screen/console.h"
 #include "editor/find_request.h"
 #include "editor/screen_layout.h"
+#include "editor/history.h"
 
 namespace recpad {
 
@@ -38,9 +39,18 @@ struct EditorState {
 struct PageBuffer {
     std::array<std::string, windowRows> rows;  // window rows 1-20
     std::array<bool, windowRows> modified{};   // edited since last filled or written clean
+    // For undo: which state of its record each row holds, and which the file holds under it.
+    std::array<RowState, windowRows> states{};
+    std::array<RowState, windowRows> fileStates{};
+    // A row past the end put back by an undo shows "PAST EOF" again; writing it puts back the
+    // bytes the file held there instead.
+    std::array<std::string, windowRows> restores;
 
     std::string& row(int i) { return rows[i - 1]; }
     bool& flag(int i) { return modified[i - 1]; }
+    RowState& state(int i) { return states[i - 1]; }
+    RowState& fileState(int i) { return fileStates[i - 1]; }
+    std::string& restore(int i) { return restores[i - 1]; }
 };
 
 // The thirteen two-byte keys the editor binds, built once at start-up.
@@ -63,6 +73,7 @@ struct Editor {
     RecordFile dataFile;
     ExtendedKeys keys;
     GivenAnswers given;
+    History history;
     bool leavingLoop = false;             // set by Ctrl-B: the command loop returns
     std::optional<FindRequest> lastFind;  // what Ctrl-L finds again
 };

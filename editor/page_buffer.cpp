@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <string>
+#include <utility>
 
 #include "editor/status_area.h"
 
@@ -27,11 +28,26 @@ void fillRow(Editor& ed, int row) {
         ed.page.row(row) = pastEndText(ed.state.recordLength);
     }
     ed.page.flag(row) = false;
+    ed.page.state(row) = ed.page.fileState(row) = ed.history.newState();
+    ed.page.restore(row).clear();
 }
 
 void writeRow(Editor& ed, int row) {
-    ed.dataFile.fillBuffer(ed.page.row(row));  // cut or padded to the record as it goes in
+    PageBuffer& page = ed.page;
+    // Cut or padded to the record as it goes in.
+    ed.dataFile.fillBuffer(page.restore(row).empty() ? page.row(row) : page.restore(row));
     ed.dataFile.writeRecord(int32_t(recordOfRow(ed, row)));
+    page.fileState(row) = page.state(row);
+}
+
+// Each row takes its flag and its undo states along.
+template <typename Rotate>
+void rotateRows(PageBuffer& page, Rotate rotate) {
+    rotate(page.rows);
+    rotate(page.modified);
+    rotate(page.states);
+    rotate(page.fileStates);
+    rotate(page.restores);
 }
 
 }  // namespace
@@ -66,21 +82,30 @@ void shiftPageForward(Editor& ed) {
     if (page.flag(1)) writeRow(ed, 1);
     ++ed.state.topRecord;
     ed.dataFile.forgetReadAhead();
-    std::rotate(page.rows.begin(), page.rows.begin() + 1, page.rows.end());
-    std::rotate(page.modified.begin(), page.modified.begin() + 1, page.modified.end());
+    rotateRows(page, [](auto& rows) { std::rotate(rows.begin(), rows.begin() + 1, rows.end()); });
     fillRow(ed, windowRows);
 }
 
 void shiftPageBack(Editor& ed) {
     PageBuffer& page = ed.page;
     // A past-end row 20 has no record to go to while the rows before it are not in the file.
-    if (page.flag(windowRows) && recordOfRow(ed, windowRows) <= ed.state.recordCount)
+    if (page.flag(windowRows) && recordOfRow(ed, windowRows) <= ed.state.recordCount) {
+        fitLeavingRow(ed, windowRows);
         writeRow(ed, windowRows);
-    std::rotate(page.rows.rbegin(), page.rows.rbegin() + 1, page.rows.rend());
-    std::rotate(page.modified.rbegin(), page.modified.rbegin() + 1, page.modified.rend());
+    }
+    rotateRows(page,
+               [](auto& rows) { std::rotate(rows.rbegin(), rows.rbegin() + 1, rows.rend()); });
     --ed.state.topRecord;
     ed.dataFile.forgetReadAhead();
     fillRow(ed, 1);
+}
+
+void fitLeavingRow(Editor& ed, int row) {
+    std::string& text = ed.page.row(row);
+    if (text.size() == std::size_t(ed.state.recordLength)) return;
+    std::string fitted = fitToRecord(text, ed.state.recordLength);
+    ed.history.rowFitted(ed.page.state(row), int32_t(recordOfRow(ed, row)), text, fitted);
+    text = std::move(fitted);
 }
 
 int checkLineLengths(Editor& ed) {

@@ -58,6 +58,7 @@ class RecordFile {
     void setSyncAtClose(bool on);
 
     bool isOpen() const { return fd >= 0; }
+    bool canRead() const { return fd >= 0 && readable; }
     int recordLength() const { return length; }
     std::string& buffer() { return record; }  // exactly recordLength bytes
     const std::string& buffer() const { return record; }

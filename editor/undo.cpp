@@ -1,0 +1,149 @@
+// An undo or a redo is itself an edit of the page: it brings the change's record into the
+// window, puts the row back as it was, and leaves the writing to the page buffer, as any edit
+// does. The states the page buffer keeps per row tell whether the file still holds what the
+// row goes back to; if it does not, the row is marked modified so that the file follows.
+#include "editor/undo.h"
+
+#include <cstdint>
+#include <string>
+
+#include "editor/page_buffer.h"
+#include "editor/status_area.h"
+#include "editor/window.h"
+
+namespace recpad {
+
+namespace {
+
+const char* kindName(ChangeKind kind) {
+    switch (kind) {
+        case ChangeKind::typed:
+            return "typing";
+        case ChangeKind::literal:
+            return "Ctrl-P";
+        case ChangeKind::deleteAt:
+            return "Del";
+        case ChangeKind::deleteBefore:
+            return "Backspace";
+        case ChangeKind::markDeleted:
+            return "Ctrl-Y";
+    }
+    return "";
+}
+
+int64_t recordOfRow(const Editor& ed, int row) {
+    return int64_t{ed.state.topRecord} + row - 1;
+}
+
+// What the file holds under a row past its end: the bytes an undo back to "PAST EOF" puts
+// there again. A file that cannot be read keeps what the last write left.
+std::string fileBytesUnder(Editor& ed, int32_t record) {
+    if (!ed.dataFile.canRead()) return {};
+    ed.dataFile.readRecord(record);
+    return ed.dataFile.buffer();
+}
+
+// The window row of the record, brought into the window first as a jump brings it: the page is
+// written, and the record shown on row 1. A row of the wrong length does not stop it, as it
+// would stop a jump: the history holds the change that made it so, which could not be undone
+// past otherwise; the row leaves fitted and undoing that change gives back every byte.
+int bringIntoWindow(Editor& ed, int32_t record, bool& moved) {
+    const int64_t row = int64_t{record} - ed.state.topRecord + 1;
+    moved = row < 1 || row > windowRows;
+    if (!moved) return int(row);
+    for (int r = 1; r <= windowRows; ++r)
+        if (ed.page.flag(r)) fitLeavingRow(ed, r);
+    flushPage(ed, true);
+    ed.state.topRecord = record;
+    loadPage(ed);
+    return 1;
+}
+
+// The window as it stood before the change, the row repainted, and what was done said.
+void showStep(Editor& ed, int row, const Change& change, bool moved, const std::string& what) {
+    EditorState& st = ed.state;
+    const bool scrolled = st.leftColumn != change.leftColumn;
+    st.leftColumn = change.leftColumn;
+    st.cursorColumn = change.cursorColumn;
+    st.cursorRow = row;
+    if (moved || scrolled)
+        redrawWindow(ed);
+    else
+        repaintRow(ed, row);
+    ed.console.moveCursor(row, st.cursorColumn);
+    showMessage(ed, what);
+}
+
+std::string stepText(const char* done, const Change& change, std::size_t left) {
+    return std::string(done) + ": " + kindName(change.kind) + ", " + std::to_string(left) + " left";
+}
+
+void refuse(Editor& ed, const char* why) {
+    ed.console.bell();
+    showMessage(ed, why);
+}
+
+}  // namespace
+
+void recordEdit(Editor& ed, void (*edit)(Editor&), ChangeKind kind) {
+    EditorState& st = ed.state;
+    PageBuffer& page = ed.page;
+    const int row = st.cursorRow;
+    const std::string before = page.row(row);
+    const bool flagBefore = page.flag(row);
+    Change change;
+    change.leftColumn = st.leftColumn;
+    change.cursorColumn = uint8_t(st.cursorColumn);
+    edit(ed);
+    if (page.row(row) == before && page.flag(row) == flagBefore) return;  // a bell, no change
+    change.kind = kind;
+    change.flagBefore = flagBefore;
+    change.before = page.state(row);
+    change.record = int32_t(recordOfRow(ed, row));
+    change.wholeRow = change.record > st.recordCount;
+    std::string fileBytes;
+    if (change.wholeRow && page.state(row) == page.fileState(row))
+        fileBytes = fileBytesUnder(ed, change.record);
+    describeChange(change, before, page.row(row), fileBytes);
+    page.state(row) = ed.history.add(std::move(change));
+    page.restore(row).clear();
+    if (ed.history.tellDropped()) showMessage(ed, "Oldest undo steps dropped");
+}
+
+void undoChange(Editor& ed) {
+    History& history = ed.history;
+    if (history.undoable() == 0) {
+        refuse(ed, "Nothing to undo");
+        return;
+    }
+    const Change& change = history.nextUndo();
+    bool moved = false;
+    const int row = bringIntoWindow(ed, change.record, moved);
+    PageBuffer& page = ed.page;
+    undoBytes(change, page.row(row));
+    page.flag(row) = change.flagBefore || page.fileState(row) != change.before;
+    page.state(row) = change.before;
+    page.restore(row) = change.fileBytes();
+    history.stepBack();
+    showStep(ed, row, change, moved, stepText("Undone", change, history.undoable()));
+}
+
+void redoChange(Editor& ed) {
+    History& history = ed.history;
+    if (history.redoable() == 0) {
+        refuse(ed, "Nothing to redo");
+        return;
+    }
+    const Change& change = history.nextRedo();
+    bool moved = false;
+    const int row = bringIntoWindow(ed, change.record, moved);
+    PageBuffer& page = ed.page;
+    redoBytes(change, page.row(row));
+    page.flag(row) = true;
+    page.state(row) = change.token;
+    page.restore(row).clear();
+    history.stepForward();
+    showStep(ed, row, change, moved, stepText("Redone", change, history.redoable()));
+}
+
+}  // namespace recpad
