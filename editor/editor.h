@@ -10,8 +10,8 @@
 #include "console/files/record_file.h"
 #include "console/screen/console.h"
 #include "editor/find_request.h"
-#include "editor/screen_layout.h"
 #include "editor/history.h"
+#include "editor/screen_layout.h"
 
 namespace recpad {
 

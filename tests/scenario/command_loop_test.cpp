@@ -199,11 +199,22 @@ TEST(CommandLoop, MessageFieldKeysAndCtrlKReachTheirHandlers) {
 
 TEST(CommandLoop, KeysWithoutABindingChangeNothing) {
     // Ctrl-L and Ctrl-Q are the find's (find_test.cpp), Ctrl-U the undo's (undo_test.cpp).
-    const Keys unbound = {
-        key::enter,     key::ctrl('N'),        key::ctrl('O'), key::ctrl('T'),
-        key::ctrl('W'), key::ctrl('Z'),        "\x1c",         "\x1d",         "\x1e",
-        "\x1f",         std::string(1, '\0'),  key::f1,        key::ctrlLeft,  key::ctrlRight,
-        key::ctrlEnd,   extendedKey(scan::f12)};
+    const Keys unbound = {key::enter,
+                          key::ctrl('N'),
+                          key::ctrl('O'),
+                          key::ctrl('T'),
+                          key::ctrl('W'),
+                          key::ctrl('Z'),
+                          "\x1c",
+                          "\x1d",
+                          "\x1e",
+                          "\x1f",
+                          std::string(1, '\0'),
+                          key::f1,
+                          key::ctrlLeft,
+                          key::ctrlRight,
+                          key::ctrlEnd,
+                          extendedKey(scan::f12)};
     const Keys before = {key::right, key::right, key::down};
     Keys withUnbound = before;
     withUnbound.insert(withUnbound.end(), unbound.begin(), unbound.end());

@@ -3,6 +3,8 @@
 // a record column inside the window, the screen showing the page buffer, the status area
 // showing the position, and the data file neither longer nor shorter. After the run no record
 // that was never edited has changed, and the last page reached the file only if it was saved.
+// With Ctrl-U and Ctrl-Q U among the keys, a session undone to its start and saved leaves the
+// file as it was.
 #include <fcntl.h>
 #include <unistd.h>
 
@@ -38,8 +40,9 @@ const char* const shapeNames[] = {"no whole record", "partial record at the end"
                                   "a few records",   "exactly one page",          "a page and one",
                                   "many pages"};
 
-enum class Ending { save, quit, inputEnds };
-const char* const endingNames[] = {"Ctrl-K D", "Ctrl-K Q", "end of input"};
+enum class Ending { save, quit, inputEnds, undoAllAndSave };
+const char* const endingNames[] = {"Ctrl-K D", "Ctrl-K Q", "end of input",
+                                   "Ctrl-U to the start and Ctrl-K D"};
 
 std::string number(int64_t value) {
     return (value < 0 ? "" : " ") + std::to_string(value) + " ";
@@ -90,10 +93,11 @@ struct Outcome {
 // for them, the checks in between.
 class Soak {
   public:
-    explicit Soak(int seed) : rng(std::uint64_t(seed) * 0x9E3779B97F4A7C15ull + 1) {
+    explicit Soak(int seed, bool undoing = false)
+        : rng(std::uint64_t(seed) * 0x9E3779B97F4A7C15ull + 1), withUndo(undoing) {
         length = lengths[std::size_t(seed) % std::size(lengths)];
         shape = shapes[std::size_t(seed) % std::size(shapes)];
-        ending = Ending(seed % 3);
+        ending = withUndo ? Ending::undoAllAndSave : Ending(seed % 3);
         original = makeFile();
         s.writeFile(fileName, original);
         originalCount = int64_t(original.size()) / length;
@@ -133,6 +137,7 @@ class Soak {
   private:
     Scenario s;
     std::mt19937_64 rng;
+    bool withUndo = false;
     int32_t length = 1;
     Shape shape = Shape::few;
     Ending ending = Ending::inputEnds;
@@ -149,6 +154,8 @@ class Soak {
 
     // What the last check saw, for the file after the end.
     std::array<std::string, windowRows> finalRows;
+    // What a write puts in place of a past-end row that an undo gave back its text.
+    std::array<std::string, windowRows> finalRestores;
     std::array<bool, windowRows> finalFlags{};
     std::array<std::string, windowRows> finalRecords;  // the file's bytes under each row
     int32_t finalTop = 0;
@@ -270,7 +277,19 @@ class Soak {
         add(8, [this] { queueBlockCommandThatDoesNothing(); });
         add(2, [this] { queueTransferWithNoTarget(); });
         add(10, [this] { queueFind(); });
-        add(1, [this] { queueReturnToLengthPrompt(); });
+        if (!withUndo) {
+            add(1, [this] { queueReturnToLengthPrompt(); });  // which clears the history
+            return;
+        }
+        addKey(60, key::ctrl('U'));
+        add(30, [this] { queueRedo(); });
+    }
+
+    // Ctrl-Q and U in either case or with Ctrl.
+    void queueRedo() {
+        queue(key::ctrl('Q'));
+        static const std::string second[] = {"u", "U", key::ctrl('U')};
+        queue(second[uniform(0, 2)]);
     }
 
     // Every control byte but Ctrl-B, Ctrl-J, Ctrl-K and Ctrl-Q, which are commands with more
@@ -405,8 +424,12 @@ class Soak {
             queue(key::ctrl('P'));  // typed as the byte 16, which clears the flag
             return;
         }
+        if (ending == Ending::undoAllAndSave && s.editor->history.undoable() > 0) {
+            queue(key::ctrl('U'));
+            return;
+        }
         queue(key::ctrl('K'));
-        queueByte(ending == Ending::save ? 'D' : 'Q');
+        queueByte(ending == Ending::quit ? 'Q' : 'D');
         ended = true;
     }
 
@@ -567,6 +590,7 @@ class Soak {
         }
         finalTop = st.topRecord;
         finalRows = ed.page.rows;
+        finalRestores = ed.page.restores;
         finalFlags = ed.page.modified;
         finalRecords = records;
     }
@@ -584,6 +608,10 @@ class Soak {
 
     void checkFileAfterwards() {
         std::string now = s.readFile(fileName);
+        if (ending == Ending::undoAllAndSave) {
+            checkFileAsItWas(now);
+            return;
+        }
         bool firstRecordAdded = originalCount == 0 && int64_t(now.size()) == length;
         ASSERT_TRUE(now.size() == original.size() || firstRecordAdded)
             << now.size() << " bytes, " << original.size() << " before";
@@ -602,6 +630,24 @@ class Soak {
         checkLastPage(now);
     }
 
+    // Undone to the start: the file as it was. A file with no whole record that gained record 1
+    // keeps that length, its own bytes in place and zeros after them.
+    void checkFileAsItWas(const std::string& now) {
+        if (originalCount == 0 && int64_t(now.size()) == length) {
+            std::string expected = original;
+            expected.resize(std::size_t(length), '\0');
+            ASSERT_EQ(now, expected) << "record 1, added, does not hold the file's own bytes";
+            return;
+        }
+        ASSERT_EQ(now.size(), original.size());
+        for (int64_t n = 1; n <= originalCount + 1; ++n) {
+            std::size_t at = std::size_t(n - 1) * std::size_t(length);
+            if (at >= now.size()) break;
+            ASSERT_EQ(now.substr(at, std::size_t(length)), original.substr(at, std::size_t(length)))
+                << "record " << n << " is not as it was";
+        }
+    }
+
     // Saving writes every flagged row of the last page, fitted; quitting and the end of input
     // write none of them.
     void checkLastPage(const std::string& now) {
@@ -610,7 +656,9 @@ class Soak {
             std::size_t at = std::size_t(finalTop - 1 + r - 1) * std::size_t(length);
             std::string record = at < now.size() ? now.substr(at, std::size_t(length)) : "";
             if (ending == Ending::save) {
-                EXPECT_EQ(record, fitted(finalRows[std::size_t(r - 1)], length))
+                const std::string& restore = finalRestores[std::size_t(r - 1)];
+                EXPECT_EQ(record,
+                          restore.empty() ? fitted(finalRows[std::size_t(r - 1)], length) : restore)
                     << "flagged row " << r << " was not saved";
             } else if (!finalRecords[std::size_t(r - 1)].empty()) {
                 EXPECT_EQ(record, finalRecords[std::size_t(r - 1)])
@@ -620,23 +668,35 @@ class Soak {
     }
 };
 
-class RandomKeys : public testing::TestWithParam<int> {};
-
-TEST_P(RandomKeys, KeepTheWindowTheCursorAndTheFileConsistent) {
-    Soak soak(GetParam());
+void runSoak(int seed, bool withUndo) {
+    Soak soak(seed, withUndo);
     SCOPED_TRACE(soak.describe());
     soak.run();
     const Outcome& o = soak.result();
     // The keys come from the check between keys: a run that never got there checked nothing.
     EXPECT_GE(o.keys, keysPerSeed);
     EXPECT_GT(o.checks, 0);
-    std::cout << "seed " << GetParam() << ": " << soak.describe() << ": " << o.keys << " keys, "
+    std::cout << "seed " << seed << ": " << soak.describe() << ": " << o.keys << " keys, "
               << o.checks << " turns checked, " << o.windowMoves << " window moves, "
               << o.recordsShown.size() << " records shown, " << o.refusals << " length refusals, "
               << o.restarts << " restarts\n";
 }
 
+class RandomKeys : public testing::TestWithParam<int> {};
+
+TEST_P(RandomKeys, KeepTheWindowTheCursorAndTheFileConsistent) {
+    runSoak(GetParam(), false);
+}
+
 INSTANTIATE_TEST_SUITE_P(Seeds, RandomKeys, testing::Range(0, seeds));
+
+class RandomKeysWithUndo : public testing::TestWithParam<int> {};
+
+TEST_P(RandomKeysWithUndo, UndoneToTheStartLeaveTheFileAsItWas) {
+    runSoak(GetParam(), true);
+}
+
+INSTANTIATE_TEST_SUITE_P(Seeds, RandomKeysWithUndo, testing::Range(0, seeds));
 
 }  // namespace
 }  // namespace recpad::test
