@@ -151,7 +151,7 @@ void dispatchOneByteStage(Editor& ed) {
     EditorState& st = ed.state;
     if (isGlyphKey(st.lastKey)) {
         st.lastKey = std::string(1, char(glyphKeyByte(st.lastKey)));
-        typeCharacter(ed);
+        run(ed, typeCharacter);
         return;
     }
     if (firstByte(st.lastKey) >= ' ') {
