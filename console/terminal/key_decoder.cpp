@@ -2,6 +2,8 @@
 // one that is complete but unknown is dropped whole, so it never types loose bytes.
 #include "console/terminal/key_decoder.h"
 
+#include <algorithm>
+
 #include "console/base/keys.h"
 #include "console/text/glyphs.h"
 
@@ -74,6 +76,14 @@ constexpr Sequence sequences[] = {
     {"[[E", scan::f1 + 4},
 };
 
+// Reports a terminal sends without a key being pressed: focus in and out (mode 1004). The paste
+// markers (mode 2004) are matched on their own, and the X10 mouse report by its length.
+constexpr std::string_view reports[] = {"[I", "[O"};
+constexpr std::string_view pasteStartMarker = "[200~", pasteEndMarker = "\x1b[201~";
+// ESC [ M and three bytes, each of them any value: button and column and row plus 32.
+constexpr std::string_view x10Mouse = "[M";
+constexpr std::size_t x10MouseLength = 6;
+
 DecodedKey key(std::string text, std::size_t used) {
     return {DecodedKey::Status::key, std::move(text), used};
 }
@@ -120,8 +130,15 @@ bool startsControlString(char c) {
     return c == ']' || c == 'P' || c == 'X' || c == '^' || c == '_';
 }
 
+// A mouse report cut off at the end of the input is still no key: dropped as far as it came.
+DecodedKey decodeX10Mouse(std::string_view bytes, bool final) {
+    if (bytes.size() >= x10MouseLength) return dropped(x10MouseLength);
+    return final ? dropped(bytes.size()) : incomplete();
+}
+
 DecodedKey decodeEscape(std::string_view bytes, bool final) {
     if (bytes.size() == 1) return final ? loneEsc() : incomplete();
+    if (bytes.substr(1, x10Mouse.size()) == x10Mouse) return decodeX10Mouse(bytes, final);
     std::size_t length = 0;
     if (bytes[1] == '[' || bytes[1] == 'O') {
         length = controlSequenceLength(bytes);
@@ -133,6 +150,9 @@ DecodedKey decodeEscape(std::string_view bytes, bool final) {
     }
     if (length == 0) return final ? loneEsc() : incomplete();
     std::string_view body = bytes.substr(1, length - 1);
+    if (body == pasteStartMarker) return {DecodedKey::Status::pasteStart, {}, length};
+    for (std::string_view report : reports)
+        if (body == report) return dropped(length);
     for (const Sequence& s : sequences)
         if (s.bytes == body) return key(extendedKey(s.scanCode), length);
     return dropped(length);
@@ -159,7 +179,37 @@ DecodedKey decodeUtf8(std::string_view bytes, bool final) {
     return key(std::string(1, char(byte)), length);
 }
 
+// A control byte as text; NUL, which shows as a blank and no glyph types, is dropped.
+DecodedKey pastedByte(unsigned char byte) {
+    if (byte == 0) return dropped(1);
+    if (byte < ' ') return key(glyphKey(byte), 1);
+    return key(std::string(1, char(byte)), 1);
+}
+
 }  // namespace
+
+DecodedKey decodePasted(std::string_view bytes, bool final) {
+    if (bytes.empty()) return incomplete();
+    auto first = static_cast<unsigned char>(bytes[0]);
+    if (first == esc) {
+        std::size_t n = std::min(bytes.size(), pasteEndMarker.size());
+        if (bytes.substr(0, n) == pasteEndMarker.substr(0, n)) {
+            if (n == pasteEndMarker.size()) return {DecodedKey::Status::pasteEnd, {}, n};
+            if (!final) return incomplete();
+        }
+    }
+    if (first >= 0x80) return decodeUtf8(bytes, final);
+    return pastedByte(first);
+}
+
+DecodedKey KeyDecoder::next(std::string_view bytes, bool final) {
+    DecodedKey d = pasting ? decodePasted(bytes, final) : decodeKey(bytes, final, erase);
+    if (d.status == DecodedKey::Status::pasteStart) pasting = true;
+    if (d.status == DecodedKey::Status::pasteEnd) pasting = false;
+    if (d.status == DecodedKey::Status::pasteStart || d.status == DecodedKey::Status::pasteEnd)
+        d.status = DecodedKey::Status::dropped;
+    return d;
+}
 
 DecodedKey decodeKey(std::string_view bytes, bool final, unsigned char erase) {
     if (bytes.empty()) return incomplete();

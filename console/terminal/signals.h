@@ -7,8 +7,20 @@
 
 namespace recpad::signals {
 
-// Sent on every way out: attributes, cursor shape, cursor visible, autowrap, main screen.
-inline constexpr char restoreSequence[] = "\033[0m\033[0 q\033[?25h\033[?7h\033[?1049l";
+// The reports another program may have left switched on, which would arrive as input: mouse
+// (X10, clicks, buttons, any motion, UTF-8, SGR and urxvt forms) and focus. Taking the terminal
+// saves their settings (XTSAVE) and switches them off; every way out puts them back (XTRESTORE). A
+// terminal that knows no save and restore ignores both, and is left with the reports off. The
+// X10 mode (9) comes last: some terminals stop reading the list at a mode they do not know.
+#define RECPAD_REPORT_MODES "1000;1002;1003;1004;1005;1006;1015;9"
+inline constexpr char takeOverSequence[] =
+    "\033[?" RECPAD_REPORT_MODES "s\033[?" RECPAD_REPORT_MODES "l\033[?1049h\033[?7l";
+
+// Sent on every way out: attributes, cursor shape, cursor visible, autowrap, main screen, the
+// reports as they were.
+inline constexpr char restoreSequence[] =
+    "\033[0m\033[0 q\033[?25h\033[?7h\033[?1049l\033[?" RECPAD_REPORT_MODES "r";
+#undef RECPAD_REPORT_MODES
 
 struct Pending {
     int endSignal = 0;  // SIGTERM, SIGHUP, SIGINT or SIGQUIT, if one came

@@ -73,7 +73,7 @@ void Terminal::start() {
     utf8 = localeIsUtf8();
     prepareGlyphs();
     haveSaved = inputIsTerminal && tcgetattr(STDIN_FILENO, &saved) == 0;
-    if (haveSaved && saved.c_cc[VERASE] != _POSIX_VDISABLE) erase = saved.c_cc[VERASE];
+    if (haveSaved && saved.c_cc[VERASE] != _POSIX_VDISABLE) decoder.erase = saved.c_cc[VERASE];
     signals::install();
     started = true;
     takeOver();
@@ -103,7 +103,7 @@ void Terminal::takeOver() {
         termios raw = rawMode(saved);
         tcsetattr(STDIN_FILENO, TCSADRAIN, &raw);
     }
-    if (outputIsTerminal) writeOut("\033[?1049h\033[?7l");  // no autowrap: column 80 is safe
+    if (outputIsTerminal) writeOut(signals::takeOverSequence);  // no autowrap: column 80 is safe
     signals::setFaultRestore(haveSaved ? &saved : nullptr, outputIsTerminal);
     measure();
     shownValid = false;
@@ -178,9 +178,11 @@ bool Terminal::waitForKey(Console& console) {
             throw ProgramEnd{.kind = ProgramEnd::Kind::signal, .signalNumber = SIGHUP};
         if (inputEnded) return false;
         pollfd waits[2] = {{STDIN_FILENO, POLLIN, 0}, {signals::wakeDescriptor(), POLLIN, 0}};
-        int ready = poll(waits, 2, input.empty() ? -1 : escapeTimeoutMs);
+        // A paste whose end marker never came ends with the pause, not at some later key.
+        int ready = poll(waits, 2, input.empty() && !decoder.pasting ? -1 : escapeTimeoutMs);
         if (ready < 0 && errno != EINTR) inputEnded = true;  // nothing left to wait on
         if (ready == 0 && decodeInput(console, true)) return true;
+        if (ready == 0) decoder.pasting = false;
         if (ready > 0 && waits[0].revents != 0) readSome();
     }
 }
@@ -215,7 +217,7 @@ void Terminal::readSome() {
 bool Terminal::decodeInput(Console& console, bool final) {
     bool any = false;
     while (!input.empty() && (inputIsTerminal || !any)) {
-        DecodedKey decoded = decodeKey(input, final, erase);
+        DecodedKey decoded = decoder.next(input, final);
         if (decoded.status == DecodedKey::Status::incomplete) break;
         if (decoded.status == DecodedKey::Status::key) {
             console.pendingKeys.push_back(std::move(decoded.key));
@@ -230,6 +232,7 @@ void Terminal::discardInput(Console& console) {
     if (inputIsTerminal) {
         tcflush(STDIN_FILENO, TCIFLUSH);
         input.clear();
+        decoder.pasting = false;  // its end marker may be among what was dropped
     }
     console.pendingKeys.clear();
 }

@@ -9,6 +9,7 @@
 #include <string>
 
 #include "console/screen/console.h"
+#include "console/terminal/key_decoder.h"
 
 namespace recpad {
 
@@ -71,8 +72,7 @@ class Terminal {
     bool outputBroken = false;  // the terminal went away: nothing more is written
     bool utf8 = true;           // the locale's character set; else ASCII stand-ins
     bool haveSaved = false;
-    termios saved{};            // standard input's settings before the start
-    unsigned char erase = 127;  // the Backspace key's byte
+    termios saved{};  // standard input's settings before the start
     int rows = screenRows, columns = screenColumns;
 
     std::array<std::string, 256> glyphs;  // what each byte is drawn as
@@ -85,6 +85,7 @@ class Terminal {
 
     std::string input;                                     // bytes read but not yet decoded
     std::chrono::steady_clock::time_point inputArrived{};  // of the last bytes read
+    KeyDecoder decoder;  // with the Backspace key's byte and the paste under way
     bool inputEnded = false;
 
     void prepareGlyphs();

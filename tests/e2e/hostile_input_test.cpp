@@ -43,6 +43,9 @@ bool ownSequence(std::string_view params, std::string_view intermediates, char f
         return params == "2" && (before.ends_with("\x1b[0m") || before.ends_with("\x1b[?25l"));
     // Leaving the alternate screen only as the last step of the restore.
     if (final == 'l' && params == "?1049") return before.ends_with("\x1b[?7h");
+    // The mouse and focus reports: saved and switched off at the start, put back at the end.
+    if (params == "?1000;1002;1003;1004;1005;1006;1015;9")
+        return final == 's' || final == 'l' || (final == 'r' && before.ends_with("\x1b[?1049l"));
     if (final == 'h' || final == 'l') return params == "?25" || params == "?1049" || params == "?7";
     if (final == 'q') return intermediates == " " && (params == "0" || params == "6");
     return false;

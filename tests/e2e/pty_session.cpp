@@ -305,6 +305,9 @@ int PtySession::onTermProp(VTermProp prop, VTermValue* value, void* user) {
         case VTERM_PROP_CURSORBLINK:
             self->cursorState.blink = value->boolean;
             break;
+        case VTERM_PROP_MOUSE:
+            self->mouseModeChanges.push_back(value->number);
+            break;
         default:
             break;
     }

@@ -126,6 +126,8 @@ class PtySession {
     CursorState cursor() const;
     bool alternateScreen() const { return altScreen; }
     int bells() const { return bellCount; }
+    // Every mouse mode the terminal was switched to, in order (VTERM_PROP_MOUSE_*).
+    const std::vector<int>& mouseModes() const { return mouseModeChanges; }
     int rows() const { return height; }
     int columns() const { return width; }
     // Every byte the program wrote to the terminal.
@@ -156,6 +158,7 @@ class PtySession {
     CursorState cursorState;
     CursorState firstCursor;
     int bellCount = 0;
+    std::vector<int> mouseModeChanges;
     std::string output;
 
     std::string startFailure;  // why the program did not start; empty once it has

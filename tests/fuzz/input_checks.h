@@ -70,6 +70,7 @@ inline Decoding decodeArriving(std::string_view bytes, const std::vector<std::si
     Decoding out;
     std::string buffer;
     std::size_t arrived = 0, consumed = 0;
+    KeyDecoder decoder{erase};
     auto fail = [&](const std::string& what) {
         if (out.problem.empty())
             out.problem = what + " at byte " + std::to_string(consumed) + " of" + hex(bytes);
@@ -82,7 +83,7 @@ inline Decoding decodeArriving(std::string_view bytes, const std::vector<std::si
         arrived = end;
         const bool final = arrived == bytes.size();
         while (!buffer.empty() && out.problem.empty()) {
-            DecodedKey d = decodeKey(buffer, final, erase);
+            DecodedKey d = decoder.next(buffer, final);
             if (d.status == DecodedKey::Status::incomplete) {
                 if (final) fail("incomplete although final");
                 if (d.used != 0) fail("incomplete but consumed bytes");
@@ -93,6 +94,9 @@ inline Decoding decodeArriving(std::string_view bytes, const std::vector<std::si
                 fail("key text" + hex(d.key));
             if (d.status == DecodedKey::Status::dropped && !d.key.empty())
                 fail("a dropped part with a key text");
+            if (d.status == DecodedKey::Status::pasteStart ||
+                d.status == DecodedKey::Status::pasteEnd)
+                fail("a paste marker passed on as such");
             if (!out.problem.empty()) break;
             if (d.status == DecodedKey::Status::key) out.keys.push_back(d.key);
             buffer.erase(0, d.used);
@@ -200,6 +204,66 @@ char oneOf(Random& random, std::string_view choices) {
     return choices[below(random, choices.size())];
 }
 
+// Reports a terminal sends unasked, each dropped whole: X10 mouse (ESC [ M and three bytes of
+// any value), SGR and urxvt mouse, focus in and out. Bracketed paste is a piece of its own.
+template <class Random>
+std::string terminalReport(Random& random) {
+    switch (below(random, 4)) {
+        case 0: {
+            std::string s = "\x1b[M";
+            for (int i = 0; i < 3; ++i) s += char(32 + below(random, 224));
+            return s;
+        }
+        case 1:
+            return "\x1b[<" + std::to_string(below(random, 64)) + ";" +
+                   std::to_string(1 + below(random, 300)) + ";" +
+                   std::to_string(1 + below(random, 300)) + (below(random, 2) ? "M" : "m");
+        case 2:
+            return "\x1b[" + std::to_string(32 + below(random, 64)) + ";" +
+                   std::to_string(1 + below(random, 300)) + ";" +
+                   std::to_string(1 + below(random, 300)) + "M";
+        default:
+            return below(random, 2) ? "\x1b[I" : "\x1b[O";
+    }
+}
+
+// Pasted text between the markers, and its keys: every byte is text, a control byte (Esc and
+// Enter too) a glyph key, 127 itself.
+struct PastedPart {
+    const char* bytes;
+    std::string key;
+};
+inline const PastedPart pastedParts[] = {
+    {"a", "a"},
+    {"\r", glyphKey(13)},
+    {"\t", glyphKey(9)},
+    {"\x03", glyphKey(3)},
+    {"\x1b", glyphKey(27)},
+    {"\x7f", "\x7f"},
+    {"\u00e9", "\x82"},
+    {"\u2190", glyphKey(27)},
+    {"\x1b[A", ""},
+    {"\x1b[201", ""},
+    {"\b", glyphKey(8)},
+};
+
+template <class Random>
+void pastePiece(Random& random, std::string& bytes, std::vector<std::string>& keys) {
+    bytes = "\x1b[200~";
+    for (std::size_t n = below(random, 12); n > 0; --n) {
+        const PastedPart& part = pastedParts[below(random, std::size(pastedParts))];
+        bytes += part.bytes;
+        if (!part.key.empty()) {
+            keys.push_back(part.key);
+            continue;
+        }
+        // An escape sequence in a paste is text too, byte after byte.
+        keys.push_back(glyphKey(27));
+        for (char c : std::string_view(part.bytes).substr(1)) keys.emplace_back(1, c);
+    }
+    bytes += "\x1b[201~";
+}
+
 // A complete escape sequence or control string that is no key: a terminal's answer, a key the
 // program does not bind, or bytes pasted from a file.
 template <class Random>
@@ -232,8 +296,9 @@ std::string unknownSequence(Random& random) {
                 break;
             }
         }
-        // Esc [ [ starts the Linux console's function keys: it waits for their letter.
-        if (s == "\x1b[[") continue;
+        // Esc [ [ starts the Linux console's function keys: it waits for their letter. Esc [ M
+        // is a mouse report and Esc [ 200 ~ a paste: each takes the bytes after it.
+        if (s == "\x1b[[" || s == "\x1b[M" || s == "\x1b[200~") continue;
         if (!isKnownBody(std::string_view(s).substr(1))) return s;
     }
 }
@@ -256,7 +321,13 @@ Piece randomPiece(Random& random) {
         {"\u2190", 0x1B}, {"\u00a2", 0x9B}, {"\u00a5", 0x9D},  {"\u00b7", 0xFA},
         {"\u20ac", -1},   {"\u65e5", -1},   {"\U0001F600", -1}};
     Piece p;
-    switch (below(random, 8)) {
+    switch (below(random, 10)) {
+        case 8:
+            p.bytes = terminalReport(random);
+            break;
+        case 9:
+            pastePiece(random, p.bytes, p.keys);
+            break;
         case 0:
         case 1:
             p.bytes = unknownSequence(random);

@@ -68,8 +68,9 @@ Scenario& Scenario::press(const std::string& keyText, int times) {
 }
 
 Scenario& Scenario::keyboard(std::string_view bytes) {
+    KeyDecoder decoder;
     while (!bytes.empty()) {
-        DecodedKey d = decodeKey(bytes, true);
+        DecodedKey d = decoder.next(bytes, true);
         if (d.status == DecodedKey::Status::key) console.pendingKeys.push_back(d.key);
         bytes.remove_prefix(std::max<std::size_t>(d.used, 1));
     }

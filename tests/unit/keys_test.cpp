@@ -192,6 +192,64 @@ TEST(DecodeKey, UnknownSequencesAreDroppedWholeAndTheNextKeySurvives) {
     for (const Case& c : cases) EXPECT_EQ(decodeAll(c.bytes, false), c.keys) << hex(c.bytes);
 }
 
+TEST(DecodeKey, ReportsATerminalSendsUnaskedAreDroppedWhole) {
+    struct Case {
+        std::string bytes;
+        std::vector<std::string> keys;
+    };
+    const Case cases[] = {
+        {"\x1b[M !!x", {"?", "x"}},                      // X10 mouse: button 0 at 1,1
+        {"\x1b[M#\xff\xc3x", {"?", "x"}},                // its bytes may be any value
+        {"\x1b[M\x1b[A\x1b[B", {"?", ext(scan::down)}},  // even Esc: three bytes, no more
+        {"\x1b[<0;12;5Mx", {"?", "x"}},                  // SGR mouse, press
+        {"\x1b[<0;12;5mx", {"?", "x"}},                  // and release
+        {"\x1b[32;12;5Mx", {"?", "x"}},                  // urxvt mouse
+        {"\x1b[Ix", {"?", "x"}},                         // focus in
+        {"\x1b[Ox", {"?", "x"}},                         // focus out
+        {"\x1b[201~x", {"?", "x"}},                      // a paste's end with no start
+    };
+    for (const Case& c : cases) EXPECT_EQ(decodeAll(c.bytes, false), c.keys) << hex(c.bytes);
+    // A mouse report waits for its three bytes; cut off for good, it is dropped as it came.
+    EXPECT_EQ(decodeKey("\x1b[M !", false).status, Status::incomplete);
+    EXPECT_EQ(decodeAll("\x1b[M !", true), std::vector<std::string>{"?"});
+}
+
+// A stream decoded as the terminal does, through one KeyDecoder; "?" marks a dropped part.
+std::vector<std::string> decodeStream(std::string_view bytes, bool final) {
+    KeyDecoder decoder;
+    std::vector<std::string> keys;
+    while (!bytes.empty()) {
+        DecodedKey d = decoder.next(bytes, final);
+        if (d.status == Status::incomplete) {
+            keys.push_back("incomplete");
+            break;
+        }
+        keys.push_back(d.status == Status::key ? d.key : "?");
+        bytes.remove_prefix(d.used);
+    }
+    return keys;
+}
+
+TEST(DecodeKey, ABracketedPasteIsTypedAsTextBetweenItsMarkers) {
+    using V = std::vector<std::string>;
+    struct Case {
+        std::string bytes;
+        V keys;
+    };
+    const Case cases[] = {
+        {"\x1b[200~ab\x1b[201~\r", {"?", "a", "b", "?", "\r"}},
+        // Enter, Tab, Ctrl-C, Backspace and Esc are text inside, and the erase byte is 127.
+        {"\x1b[200~\r\t\x03\b\x7f\x1b[201~",
+         {"?", glyphKey(13), glyphKey(9), glyphKey(3), glyphKey(8), byte(127), "?"}},
+        {"\x1b[200~\x1b[A\x1b[201~\x1b[A", {"?", glyphKey(27), "[", "A", "?", ext(scan::up)}},
+        {"\x1b[200~\u00e9\u2665\x1b[201~", {"?", byte(0x82), glyphKey(3), "?"}},
+        {"\x1b[200~\x1b[201x\x1b[201~", {"?", glyphKey(27), "[", "2", "0", "1", "x", "?"}},
+    };
+    for (const Case& c : cases) EXPECT_EQ(decodeStream(c.bytes, false), c.keys) << hex(c.bytes);
+    // The end marker may arrive in parts.
+    EXPECT_EQ(decodeStream("\x1b[200~a\x1b[20", false), (V{"?", "a", "incomplete"}));
+}
+
 TEST(DecodeKey, EscFollowedByNoSequenceIsEscThenTheBytes) {
     struct Case {
         std::string bytes;
