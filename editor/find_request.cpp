@@ -1,7 +1,5 @@
 #include "editor/find_request.h"
 
-#include "console/text/glyphs.h"
-
 namespace recpad {
 
 namespace {
@@ -89,7 +87,6 @@ bool takeFindText(FindRequest& request, std::string_view text) {
         }
         if (bytes.empty()) return false;
     }
-    if (request.anyCase) lowerCaseInto(bytes, bytes.data());
     request.bytes = std::move(bytes);
     return true;
 }

@@ -10,7 +10,7 @@
 namespace recpad {
 
 struct FindRequest {
-    std::string bytes;        // CP437 bytes, in lower case when anyCase
+    std::string bytes;        // CP437 bytes, as typed or as the hex digits give them
     bool backward = false;    // B: the last hit before the cursor
     bool anyCase = false;     // U: letters match in either case
     bool hex = false;         // X: the text was typed as hex digits

@@ -3,9 +3,9 @@
 #pragma once
 
 #include <cstddef>
-#include <string>
 #include <string_view>
 
+#include "console/text/byte_search.h"
 #include "editor/find_request.h"
 
 namespace recpad {
@@ -14,20 +14,19 @@ class RecordScanner {
   public:
     explicit RecordScanner(const FindRequest& request);
 
-    static constexpr std::size_t none = std::string_view::npos;
+    static constexpr std::size_t none = BytePattern::none;
     // Offsets count from the first byte of `records`, records of `length` bytes each.
     // The first hit that starts at `from` or later.
-    std::size_t first(std::string_view records, std::size_t length, std::size_t from = 0);
+    std::size_t first(std::string_view records, std::size_t length, std::size_t from = 0) const;
     // The last hit that starts before `before`.
-    std::size_t last(std::string_view records, std::size_t length, std::size_t before);
+    std::size_t last(std::string_view records, std::size_t length, std::size_t before) const;
 
   private:
-    const FindRequest& request;
-    std::string reversed;  // the bytes to find, last byte first
-    std::string scratch;   // the records in lower case, or turned round, for the scan
+    BytePattern pattern;
+    std::size_t low;   // the first record column a hit may cover, from 0
+    std::size_t high;  // the column after the last one, from 0; at most the record length
 
-    std::string_view prepared(std::string_view records, bool turnRound);
-    std::size_t lastColumn(std::size_t length) const;  // of the columns a hit may cover
+    std::size_t columnsEnd(std::size_t length) const { return high < length ? high : length; }
 };
 
 }  // namespace recpad

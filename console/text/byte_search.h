@@ -1,14 +1,33 @@
-// Finding a run of bytes inside a larger one: the inner scan of a find over a whole file, which
+// Finding a text inside a run of bytes, fast: the inner scan of a find over a whole file, which
 // must keep up with reading the file from the page cache.
 #pragma once
 
 #include <cstddef>
+#include <string>
 #include <string_view>
 
 namespace recpad {
 
-// The offset of the first `needle` in `haystack` that starts at `from` or later, or npos. An
-// empty needle is never found.
-std::size_t findBytes(std::string_view haystack, std::string_view needle, std::size_t from = 0);
+class BytePattern {
+  public:
+    // With foldCase, letters match in either case (lowerCase of the glyph table).
+    BytePattern(std::string_view text, bool foldCase);
+
+    static constexpr std::size_t none = std::string_view::npos;
+    std::size_t size() const { return bytes.size(); }
+    // The offset of the first match in `text` that starts at `from` or later.
+    std::size_t firstIn(std::string_view text, std::size_t from = 0) const;
+    // The offset of the last match in `text` that starts before `before`.
+    std::size_t lastIn(std::string_view text, std::size_t before) const;
+
+  private:
+    std::string bytes;  // in lower case with anyCase
+    bool anyCase;
+    unsigned char firstBytes[2]{};  // the first byte in either case (twice when it has one)
+    unsigned char lastBytes[2]{};   // the same for the last byte
+
+    bool matchesAt(const char* at) const;
+    unsigned candidates(const char* at) const;  // a bit per start of 16 that may match
+};
 
 }  // namespace recpad

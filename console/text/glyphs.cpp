@@ -128,9 +128,4 @@ unsigned char lowerCase(unsigned char byte) {
     return lowerCaseTable[byte];
 }
 
-void lowerCaseInto(std::string_view text, char* out) {
-    for (std::size_t i = 0; i < text.size(); ++i)
-        out[i] = char(lowerCaseTable[static_cast<unsigned char>(text[i])]);
-}
-
 }  // namespace recpad

@@ -25,7 +25,5 @@ std::optional<std::string> cp437FileName(std::string_view systemName);
 // The lower-case byte of a CP437 letter that has both cases (A-Z, and such as Ä, É, Ñ, Σ);
 // every other byte is itself.
 unsigned char lowerCase(unsigned char byte);
-// `text` with every letter in lower case, written to `out` (as long as `text`; may be it).
-void lowerCaseInto(std::string_view text, char* out);
 
 }  // namespace recpad

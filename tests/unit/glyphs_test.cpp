@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 #include <iconv.h>
 
+#include <clocale>
+#include <cwctype>
 #include <string>
 
 namespace recpad {
@@ -30,6 +32,23 @@ TEST(Glyphs, PrintableAsciiAndHighHalfAgreeWithIconvIbm437) {
                   iconvGlyph(static_cast<unsigned char>(byte)))
             << "byte 0x" << std::hex << byte;
     }
+}
+
+// The C library's own case mapping of each glyph is the oracle: a byte's lower case is the byte
+// whose glyph is towlower of its glyph, where code page 437 has that glyph.
+TEST(Glyphs, LowerCaseIsTheLowerCaseGlyphWhereCodePage437HasIt) {
+    const std::string previous = std::setlocale(LC_CTYPE, nullptr);
+    if (std::setlocale(LC_CTYPE, "C.UTF-8") == nullptr) GTEST_SKIP() << "no C.UTF-8 locale";
+    int pairs = 0;
+    for (int byte = 0; byte < 256; ++byte) {
+        const auto b = static_cast<unsigned char>(byte);
+        const int lower = byteForGlyph(char32_t(std::towlower(wint_t(glyphOf(b)))));
+        const int expected = byte >= 0x20 && lower >= 0 ? lower : byte;
+        EXPECT_EQ(int(lowerCase(b)), expected) << "byte " << byte;
+        pairs += expected != byte;
+    }
+    std::setlocale(LC_CTYPE, previous.c_str());
+    EXPECT_EQ(pairs, 26 + 10);  // A-Z, and Ç Ü É Ä Å Æ Ö Ñ Σ Φ
 }
 
 TEST(Glyphs, ControlRangeDrawsThePcGraphics) {
