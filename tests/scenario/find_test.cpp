@@ -329,15 +329,18 @@ TEST(Find, DialogueOnRows22To24AndAnEmptyTextChangesNothing) {
     EXPECT_EQ(empty.console.regionBottom, 25);
 }
 
+// The keys typed ahead of the Esc go with the search; those after it are kept.
 TEST(Find, EscWaitingWhenTheFileIsReachedCancels) {
+    using namespace key;
     Scenario s;
     const std::string file = dotsWith({{{45, 1}, "ZZ"}});
-    runOn(s, file, seq({{key::right}, find("ZZ"), {key::esc}}));
+    runOn(s, file, seq({{right}, find("ZZ"), {"x", ctrl('L'), esc, right}}));
     EXPECT_EQ(messageField(s), padded("Cancelled", messageWidth));
     EXPECT_EQ(s.state().topRecord, 1);
-    EXPECT_EQ(s.state().recordColumn, 2);
+    EXPECT_EQ(s.state().recordColumn, 3);
+    EXPECT_EQ(s.editor->page.row(1), std::string(length, '.'));
     EXPECT_EQ(s.console.bellCount, 0);
-    EXPECT_TRUE(s.console.pendingKeys.empty());  // the Esc went with the cancel
+    EXPECT_TRUE(s.console.pendingKeys.empty());
 }
 
 }  // namespace
