@@ -34,7 +34,7 @@ bool takeAnswers(const Options& options, GivenAnswers& given, std::string& probl
     return true;
 }
 
-int runEditor(const GivenAnswers& given) {
+int runEditor(const GivenAnswers& given, bool readOnly) {
     Terminal terminal;
     terminal.start();
     Console console;
@@ -44,6 +44,7 @@ int runEditor(const GivenAnswers& given) {
     try {
         Editor editor(console);
         editor.given = given;
+        editor.readOnly = readOnly;
         runProgram(editor);
     } catch (const ProgramEnd& e) {
         end = e;
@@ -89,5 +90,5 @@ int main(int argc, char** argv) {
         std::cout << versionText() << std::flush;
         return 0;
     }
-    return runEditor(given);
+    return runEditor(given, line.options.readOnly);
 }

@@ -14,6 +14,8 @@ constexpr int maxLength = 2048;
 
 // The option table: one row per option, in the order --help lists them.
 const auto options = std::to_array<OptionSpec>({
+    {'R', "read-only", nullptr, "open FILE for reading only: no record can be changed",
+     &Options::readOnly, nullptr},
     {'h', "help", nullptr, "show this help and exit", &Options::help, nullptr},
     {'\0', "version", nullptr, "show the version and exit", &Options::version, nullptr},
 });

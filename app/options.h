@@ -11,6 +11,7 @@ namespace recpad {
 struct Options {
     bool help = false;                        // -h, --help: usage on standard output
     bool version = false;                     // --version
+    bool readOnly = false;                    // -R: the data file is never opened for writing
     std::optional<std::string> fileName;      // FILE, bytes as the shell passed them
     std::optional<std::string> recordLength;  // LENGTH: 1-2048, or C
 };

@@ -101,6 +101,8 @@ void blockCommand(Editor& ed) {
     readSecondKey(ed);
     // Any other key, an extended one included (it yields '@'), ends the turn.
     if (ed.state.lastKey == "Q") quitEditing(ed);
+    // Nothing of a read-only session is to be written: Done ends as Quit does.
+    if (ed.state.lastKey == "D" && ed.readOnly) quitEditing(ed);
     if (ed.state.lastKey == "D") finishEditing(ed);
     if (ed.state.lastKey == "T") transferRecords(ed);
 }

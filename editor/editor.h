@@ -74,6 +74,7 @@ struct Editor {
     ExtendedKeys keys;
     GivenAnswers given;
     History history;
+    bool readOnly = false;                // the data file is opened read-only; no row changes
     bool leavingLoop = false;             // set by Ctrl-B: the command loop returns
     std::optional<FindRequest> lastFind;  // what Ctrl-L finds again
 };

@@ -75,7 +75,18 @@ std::string upperHex(unsigned value) {
 
 }  // namespace
 
+bool refusedReadOnly(Editor& ed) {
+    if (!ed.readOnly) return false;
+    ed.console.bell();
+    blankMessageField(ed);
+    ed.console.moveCursor(messageRow, messageColumn);
+    ed.console.printText("READ ONLY");
+    placeCursor(ed);
+    return true;
+}
+
 void typeCharacter(Editor& ed) {
+    if (refusedReadOnly(ed)) return;
     markModified(ed);
     if (ed.state.insertMode == 1)
         insertKey(ed);
@@ -84,6 +95,7 @@ void typeCharacter(Editor& ed) {
 }
 
 void deleteAtCursor(Editor& ed) {
+    if (refusedReadOnly(ed)) return;
     markModified(ed);
     std::string& text = cursorRowText(ed);
     std::size_t at = cursorIndex(ed);
@@ -92,6 +104,7 @@ void deleteAtCursor(Editor& ed) {
 }
 
 void deleteBeforeCursor(Editor& ed) {
+    if (refusedReadOnly(ed)) return;
     if (ed.state.recordColumn < 2) {
         ed.console.bell();
         return;
@@ -117,6 +130,7 @@ void armLiteralNext(Editor& ed) {
 }
 
 void markRecordDeleted(Editor& ed) {
+    if (refusedReadOnly(ed)) return;
     cursorRowText(ed).assign(std::size_t(ed.state.recordLength), char(deletedByte));
     markModified(ed);
     repaintCursorRow(ed);

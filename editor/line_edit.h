@@ -5,6 +5,10 @@
 
 namespace recpad {
 
+// In a read-only session: the bell and "READ ONLY" in the message field, the cursor back in
+// place, and true: the command that would change a row does nothing.
+bool refusedReadOnly(Editor& ed);
+
 void typeCharacter(Editor& ed);
 void deleteAtCursor(Editor& ed);
 void deleteBeforeCursor(Editor& ed);

@@ -145,7 +145,10 @@ void listCandidateLengths(Editor& ed) {
 
 OpenResult openForEditing(Editor& ed) {
     EditorState& st = ed.state;
-    ed.dataFile.openRecords(st.fileName, st.recordLength);
+    if (ed.readOnly)
+        ed.dataFile.openForReading(st.fileName, st.recordLength);
+    else
+        ed.dataFile.openRecords(st.fileName, st.recordLength);
     st.fileLength = ed.dataFile.fileLength();
     const int64_t count = st.fileLength / st.recordLength;
     if (count > int32Max) failWithError(error::badPosition);

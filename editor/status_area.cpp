@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <string>
+#include <string_view>
 
 #include "console/text/number.h"
 
@@ -20,6 +21,14 @@ constexpr const char* helpLine = " ^KD=Done   ^KT=Transfer/remove deletes   ^KQ=
 std::string fileLine(const std::string& fileName) {
     constexpr std::size_t roomForName = (dialogueBottom - dialogueTop + 1) * screenColumns - 6;
     return "File: " + fileName.substr(0, roomForName);
+}
+
+// Right behind the name, or over its end where it would reach the message field.
+void showReadOnly(Console& console, const std::string& fileName) {
+    constexpr std::string_view marker = " (read only)";
+    const std::size_t last = messageColumn - marker.size();
+    console.moveCursor(fileRow, int(std::min(fileName.size() + 7, last)));
+    console.printText(marker);
 }
 
 // Five blanks wipe the digits a number up to five digits longer left in an earlier turn. A jump
@@ -39,6 +48,7 @@ void drawStatusArea(Editor& ed) {
     console.printText(std::string(screenColumns, char(doubleLine)));
     console.moveCursor(fileRow, 1);
     console.printText(fileLine(st.fileName), true);
+    if (ed.readOnly) showReadOnly(console, st.fileName);
     console.moveCursor(positionRow, 1);
     console.printText("Current record #:");
     console.moveCursor(totalsRow, 1);

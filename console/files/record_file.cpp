@@ -87,14 +87,27 @@ void RecordFile::openRecords(const std::string& name, int recordLength) {
     if (fd >= 0) failWithError(alreadyOpen);
     if (recordLength < 1 || recordLength > maxRecordLength) failWithError(badArgument);
     const Opened opened = openForRecords(systemPath(name, true));
+    adopt(opened.fd, opened.mode, name, recordLength);
+}
+
+void RecordFile::openForReading(const std::string& name, int recordLength) {
+    if (fd >= 0) failWithError(alreadyOpen);
+    if (recordLength < 1 || recordLength > maxRecordLength) failWithError(badLength);
+    const int opened = openRetrying(systemPath(name, true), O_RDONLY);
+    if (opened < 0) failWithError(openError(errno, false));
+    adopt(opened, O_RDONLY, name, recordLength);
+}
+
+// Takes an open descriptor as this handle's file; a directory is refused.
+void RecordFile::adopt(int opened, int mode, const std::string& name, int recordLength) {
     struct stat st {};
-    if (::fstat(opened.fd, &st) != 0 || S_ISDIR(st.st_mode)) {
-        ::close(opened.fd);
+    if (::fstat(opened, &st) != 0 || S_ISDIR(st.st_mode)) {
+        ::close(opened);
         failWithError(refused);
     }
-    fd = opened.fd;
-    readable = opened.mode != O_WRONLY;
-    writable = opened.mode != O_RDONLY;
+    fd = opened;
+    readable = mode != O_WRONLY;
+    writable = mode != O_RDONLY;
     length = recordLength;
     fileName = name;
     record.assign(std::size_t(length), '\0');

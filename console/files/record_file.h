@@ -26,6 +26,9 @@ class RecordFile {
     // Opens read-write, else write-only, else read-only; a missing file is created empty.
     // The name is CP437 bytes, converted to UTF-8 for the system call only.
     void openRecords(const std::string& name, int recordLength = defaultRecordLength);
+    // Opens read-only, never for writing and never creating: a read-only file or file system
+    // is fine, and every write is refused (error 75) without reaching the file.
+    void openForReading(const std::string& name, int recordLength);
     int64_t fileLength();
     void readRecord(int32_t n);              // bytes beyond the end of the file read as 0
     void writeRecord(int32_t n);             // seen by every later read of this file
@@ -88,6 +91,7 @@ class RecordFile {
     int64_t aheadBlock = 0;  // size of the last fetch; doubles while reading goes on in order
     int32_t lastRead = 0;
 
+    void adopt(int opened, int mode, const std::string& name, int recordLength);
     int64_t positionOf(int32_t n) const;
     int64_t readAhead(int32_t n);
     std::span<char> recordsAhead(int32_t n, int32_t most);

@@ -195,6 +195,7 @@ class FaultTest : public testing::Test {
 
     std::string asNobody(Launch& launch);
     void expectReadOnlyEnd(const Launch& how, const std::string& name);
+    void expectReadOnlySession(const Launch& how, const std::string& name);
     void expectFullDiskEnd(const Launch& how, const std::string& target, int64_t room);
 
     TestDirectory dir;
@@ -314,6 +315,55 @@ TEST_F(FaultTest, FileWithoutWritePermissionOpensReadOnlyAndTheFirstWriteIsError
         if (!why.empty()) GTEST_SKIP() << why;
     }
     expectReadOnlyEnd(how, "DATA.DAT");
+}
+
+// With -R the same file is only read: an edit is refused, a page move writes nothing, and
+// Ctrl-K D ends normally with the file, its time and its directory as they were.
+Launch readOnlyOf(Launch launch, const std::string& name) {
+    launch.argv.insert(launch.argv.end(), {"-R", name, "10"});
+    return launch;
+}
+
+void FaultTest::expectReadOnlySession(const Launch& how, const std::string& name) {
+    const std::string data = dir.read(name);
+    struct stat before {};
+    ASSERT_EQ(stat(dir.file(name).c_str(), &before), 0);
+    PtySession s(how);
+    ASSERT_TRUE(s.waitForText(22, "File: " + name + " (read only)"));
+    EXPECT_EQ(accessModeOf(s.pid(), dir.file(name)), std::optional<int>(O_RDONLY));
+    s.sendKeys("X");
+    EXPECT_TRUE(s.waitForText(22, "READ ONLY"));
+    s.sendKeys(key::pgDn);
+    EXPECT_TRUE(s.waitForText(1, "R21:"));
+    s.sendKeys(key::ctrlK + "D");
+    EXPECT_TRUE(endedNormally(s.waitForExit()));
+    EXPECT_TRUE(s.terminalRestored());
+    struct stat after {};
+    ASSERT_EQ(stat(dir.file(name).c_str(), &after), 0);
+    EXPECT_TRUE(dir.read(name) == data) << "the file changed";
+    EXPECT_EQ(after.st_mtim.tv_sec, before.st_mtim.tv_sec);
+    EXPECT_EQ(after.st_mtim.tv_nsec, before.st_mtim.tv_nsec);
+}
+
+TEST_F(FaultTest, ReadOnlySessionOnAReadOnlyFileSystemEndsNormally) {
+    std::string why = mountTmpfs("ro", "size=1m");
+    if (!why.empty()) GTEST_SKIP() << why;
+    dir.write("ro/DATA.DAT", records(1, 60, 10));
+    why = remountReadOnly("ro");
+    if (!why.empty()) GTEST_SKIP() << why;
+    expectReadOnlySession(readOnlyOf(dir.launch(), "ro/DATA.DAT"), "ro/DATA.DAT");
+}
+
+TEST_F(FaultTest, ReadOnlySessionOnAFileWithoutWritePermissionEndsNormally) {
+    dir.write("DATA.DAT", records(1, 60, 10));
+    fs::permissions(dir.file("DATA.DAT"),
+                    fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read);
+    Launch how = dir.launch();
+    if (geteuid() == 0) {
+        const std::string why = asNobody(how);
+        if (!why.empty()) GTEST_SKIP() << why;
+    }
+    expectReadOnlySession(readOnlyOf(how, "DATA.DAT"), "DATA.DAT");
 }
 
 // --- The data file changed by another program while it is edited ------------------------------
