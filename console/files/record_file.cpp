@@ -83,16 +83,19 @@ RecordFile::~RecordFile() {
     closeFile();
 }
 
-void RecordFile::openRecords(const std::string& name, int recordLength) {
+void RecordFile::checkOpening(int recordLength) const {
     if (fd >= 0) failWithError(alreadyOpen);
     if (recordLength < 1 || recordLength > maxRecordLength) failWithError(badArgument);
+}
+
+void RecordFile::openRecords(const std::string& name, int recordLength) {
+    checkOpening(recordLength);
     const Opened opened = openForRecords(systemPath(name, true));
     adopt(opened.fd, opened.mode, name, recordLength);
 }
 
 void RecordFile::openForReading(const std::string& name, int recordLength) {
-    if (fd >= 0) failWithError(alreadyOpen);
-    if (recordLength < 1 || recordLength > maxRecordLength) failWithError(badLength);
+    checkOpening(recordLength);
     const int opened = openRetrying(systemPath(name, true), O_RDONLY);
     if (opened < 0) failWithError(openError(errno, false));
     adopt(opened, O_RDONLY, name, recordLength);

@@ -91,6 +91,7 @@ class RecordFile {
     int64_t aheadBlock = 0;  // size of the last fetch; doubles while reading goes on in order
     int32_t lastRead = 0;
 
+    void checkOpening(int recordLength) const;
     void adopt(int opened, int mode, const std::string& name, int recordLength);
     int64_t positionOf(int32_t n) const;
     int64_t readAhead(int32_t n);
