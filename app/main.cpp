@@ -1,8 +1,11 @@
 // Entry point: reads the command line, takes over the terminal, runs the program sequence, and
 // handles every end.
 #include <iostream>
+#include <optional>
 #include <span>
+#include <string>
 
+#include "app/batch_transfer.h"
 #include "app/options.h"
 #include "console/base/program_end.h"
 #include "console/files/record_file.h"
@@ -18,19 +21,38 @@ namespace {
 
 using namespace recpad;
 
-// The answers of the command line as the prompts take them: a name in CP437, as typed names
-// are. False, with the problem, when the name cannot be given that way.
+// A name of the command line as the editor takes a typed one: in CP437. Empty, with the
+// problem, when the name cannot be given that way.
+std::optional<std::string> takeName(const std::string& name, const char* what,
+                                    std::string& problem) {
+    std::optional<std::string> cp437 = cp437FileName(name);
+    if (!cp437)
+        problem = std::string(what) +
+                  " holds a character that code page 437 cannot show, or bytes that are no UTF-8";
+    return cp437;
+}
+
+// The answers of the command line as the prompts take them. False, with the problem, when a
+// name cannot be given.
 bool takeAnswers(const Options& options, GivenAnswers& given, std::string& problem) {
     if (options.fileName) {
-        given.fileName = cp437FileName(*options.fileName);
-        if (!given.fileName) {
-            problem =
-                "FILE holds a character that code page 437 cannot show, or bytes that "
-                "are no UTF-8";
-            return false;
-        }
+        given.fileName = takeName(*options.fileName, "FILE", problem);
+        if (!given.fileName) return false;
     }
     given.recordLength = options.recordLength;
+    return true;
+}
+
+bool takeTransfer(const Options& options, BatchTransfer& job, std::string& problem) {
+    std::optional<std::string> file = takeName(*options.fileName, "FILE", problem);
+    std::optional<std::string> target = takeName(*options.target, "TARGET", problem);
+    if (!file || !target) return false;
+    job.fileName = *file;
+    job.targetName = *target;
+    job.fileShown = shownArgument(*options.fileName);
+    job.targetShown = shownArgument(*options.target);
+    job.recordLength = std::stoi(*options.recordLength);  // checked: 1 to 2048
+    job.force = options.force;
     return true;
 }
 
@@ -74,21 +96,25 @@ int main(int argc, char** argv) {
     // errors leave its modes and screen as they are.
     const ParsedCommandLine line =
         parseCommandLine(std::span<const char* const>(argv + 1, std::size_t(argc - 1)));
+    const Options& options = line.options;
     std::string problem = line.problem;
     GivenAnswers given;
-    if (problem.empty() && !line.options.help && !line.options.version)
-        takeAnswers(line.options, given, problem);
+    BatchTransfer job;
+    const bool batch = options.target.has_value();
+    if (problem.empty() && !options.help && !options.version)
+        batch ? takeTransfer(options, job, problem) : takeAnswers(options, given, problem);
     if (!problem.empty()) {
         std::cerr << usageError(problem) << "\n" << std::flush;
         return usageStatus;
     }
-    if (line.options.help) {
+    if (options.help) {
         std::cout << helpText() << std::flush;
         return 0;
     }
-    if (line.options.version) {
+    if (options.version) {
         std::cout << versionText() << std::flush;
         return 0;
     }
-    return runEditor(given, line.options.readOnly);
+    if (batch) return runBatchTransfer(job);
+    return runEditor(given, options.readOnly);
 }

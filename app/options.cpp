@@ -16,6 +16,11 @@ constexpr int maxLength = 2048;
 const auto options = std::to_array<OptionSpec>({
     {'R', "read-only", nullptr, "open FILE for reading only: no record can be changed",
      &Options::readOnly, nullptr},
+    {'t', "transfer", "TARGET",
+     "copy FILE to TARGET without its deleted records, without the editor", nullptr,
+     &Options::target},
+    {'f', "force", nullptr, "with -t: empty a TARGET that is not empty first", &Options::force,
+     nullptr},
     {'h', "help", nullptr, "show this help and exit", &Options::help, nullptr},
     {'\0', "version", nullptr, "show the version and exit", &Options::version, nullptr},
 });
@@ -25,21 +30,8 @@ void apply(const OptionSpec& spec, Options& o, std::string_view value) {
     if (spec.value) o.*spec.value = std::string(value);
 }
 
-// Bytes of the command line shown in a message: printable ASCII as it is, every other byte
-// as \xNN, so that no argument can send a control sequence to the user's terminal.
 std::string quoted(std::string_view text) {
-    std::string out = "'";
-    for (char c : text) {
-        auto byte = static_cast<unsigned char>(c);
-        if (byte >= 0x20 && byte < 0x7F) {
-            out += c;
-        } else {
-            char hex[8];
-            std::snprintf(hex, sizeof hex, "\\x%02X", unsigned(byte));
-            out += hex;
-        }
-    }
-    return out + "'";
+    return "'" + shownArgument(text) + "'";
 }
 
 const OptionSpec* findShort(char name) {
@@ -152,10 +144,31 @@ std::string checkCombination(const Options& o) {
     if (o.fileName && o.fileName->empty()) return "the FILE argument is empty";
     if (o.recordLength && !isRecordLength(*o.recordLength))
         return "LENGTH " + quoted(*o.recordLength) + " is not a whole number from 1 to 2048, or C";
+    if (o.force && !o.target) return "--force goes with --transfer";
+    if (!o.target) return {};
+    if (o.target->empty()) return "the TARGET of --transfer is empty";
+    if (!o.recordLength) return "--transfer needs FILE and LENGTH";
+    if (*o.recordLength == "C" || *o.recordLength == "c")
+        return "--transfer needs a record length, not C";
     return {};
 }
 
 }  // namespace
+
+std::string shownArgument(std::string_view text) {
+    std::string out;
+    for (char c : text) {
+        auto byte = static_cast<unsigned char>(c);
+        if (byte >= 0x20 && byte < 0x7F) {
+            out += c;
+        } else {
+            char hex[8];
+            std::snprintf(hex, sizeof hex, "\\x%02X", unsigned(byte));
+            out += hex;
+        }
+    }
+    return out;
+}
 
 std::span<const OptionSpec> optionTable() {
     return options;

@@ -12,6 +12,8 @@ struct Options {
     bool help = false;                        // -h, --help: usage on standard output
     bool version = false;                     // --version
     bool readOnly = false;                    // -R: the data file is never opened for writing
+    std::optional<std::string> target;        // -t: the batch transfer's target
+    bool force = false;                       // -f: a target that is not empty is emptied
     std::optional<std::string> fileName;      // FILE, bytes as the shell passed them
     std::optional<std::string> recordLength;  // LENGTH: 1-2048, or C
 };
@@ -36,6 +38,10 @@ struct ParsedCommandLine {
     std::string problem;  // empty: the command line is fine
 };
 ParsedCommandLine parseCommandLine(std::span<const char* const> arguments);
+
+// Bytes of the command line as a message shows them: printable ASCII as it is, every other
+// byte as \xNN, so that no argument can send a control sequence to the user's terminal.
+std::string shownArgument(std::string_view text);
 
 // "recpad: PROBLEM; try 'recpad --help'": no byte of the command line reaches the terminal as
 // a control.

@@ -31,7 +31,8 @@ termios faultTermios{};
 volatile sig_atomic_t faultHasTermios = 0, faultHasScreen = 0;
 
 struct sigaction previous[NSIG];
-bool installed = false;
+bool installed = false;      // every handler
+bool endsInstalled = false;  // the end signals' and the ignored ones only
 
 void wake() {
     int savedErrno = errno;
@@ -81,8 +82,8 @@ void setAction(int signo, void (*handler)(int), int flags) {
 
 }  // namespace
 
-void install() {
-    if (installed) return;
+void installEndSignals() {
+    if (endsInstalled) return;
     if (pipe2(wakePipe, O_CLOEXEC | O_NONBLOCK) != 0) wakePipe[0] = wakePipe[1] = -1;
     // Restarted calls keep file input and output free of EINTR; poll is interrupted anyway.
     for (int signo : endSignals) {
@@ -90,8 +91,14 @@ void install() {
         // One ignored by whoever started us (nohup, a background job) stays ignored.
         if (previous[signo].sa_handler == SIG_IGN) sigaction(signo, &previous[signo], nullptr);
     }
-    for (int signo : eventSignals) setAction(signo, onSignal, SA_RESTART);
     for (int signo : ignoredSignals) setAction(signo, SIG_IGN, 0);
+    endsInstalled = true;
+}
+
+void install() {
+    if (installed) return;
+    installEndSignals();
+    for (int signo : eventSignals) setAction(signo, onSignal, SA_RESTART);
     for (int signo : faultSignals) {
         struct sigaction action {};
         action.sa_sigaction = onFault;
@@ -103,12 +110,14 @@ void install() {
 }
 
 void uninstall() {
-    if (!installed) return;
+    if (!endsInstalled) return;
     for (int signo : endSignals) sigaction(signo, &previous[signo], nullptr);
-    for (int signo : eventSignals) sigaction(signo, &previous[signo], nullptr);
     for (int signo : ignoredSignals) sigaction(signo, &previous[signo], nullptr);
-    for (int signo : faultSignals) sigaction(signo, &previous[signo], nullptr);
-    installed = false;
+    if (installed) {
+        for (int signo : eventSignals) sigaction(signo, &previous[signo], nullptr);
+        for (int signo : faultSignals) sigaction(signo, &previous[signo], nullptr);
+    }
+    installed = endsInstalled = false;
 }
 
 void setFaultRestore(const termios* saved, bool screenTaken) {
@@ -119,7 +128,7 @@ void setFaultRestore(const termios* saved, bool screenTaken) {
 }
 
 bool ignoredAtStart(int signo) {
-    return installed && previous[signo].sa_handler == SIG_IGN;
+    return endsInstalled && previous[signo].sa_handler == SIG_IGN;
 }
 
 int wakeDescriptor() {

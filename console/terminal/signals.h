@@ -31,6 +31,9 @@ struct Pending {
 
 // Installs the handlers and the wake-up pipe; the previous dispositions are kept.
 void install();
+// Only the end signals, to be taken from take(), and the ignored ones: for work without a
+// terminal, where a stop or a resize keeps its default action.
+void installEndSignals();
 // Puts the previous dispositions back.
 void uninstall();
 // What a fault must put back: the saved settings of standard input (null: none) and whether

@@ -106,7 +106,8 @@ TEST(CommandLine, HelpGoesToStandardOutputAndNamesEveryOption) {
     EXPECT_TRUE(WIFEXITED(run.status) && WEXITSTATUS(run.status) == 0);
     EXPECT_EQ(run.err, "");
     EXPECT_EQ(run.out.find("Usage: recpad [OPTIONS] [FILE [LENGTH]]\n"), 0u) << run.out;
-    for (const char* option : {"-R, --read-only", "-h, --help", "--version"})
+    for (const char* option :
+         {"-R, --read-only", "-t, --transfer TARGET", "-f, --force", "-h, --help", "--version"})
         EXPECT_NE(run.out.find(option), std::string::npos) << option;
     EXPECT_EQ(runCaptured(dir, {"-h"}).out, run.out);
 }

@@ -1,0 +1,274 @@
+// recpad -t: the transfer without the editor makes the same target as Ctrl-K T, refuses what
+// the interactive one asks about, reports on standard error and leaves the terminal alone.
+#include <fcntl.h>
+#include <poll.h>
+#include <signal.h>
+#include <string.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <array>
+#include <chrono>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "e2e_support.h"
+#include "pty_session.h"
+
+namespace recpad::e2e {
+namespace {
+
+const std::string deleted(10, '\xfa');
+
+Launch withArguments(const TestDirectory& dir, const std::vector<std::string>& arguments) {
+    Launch launch = dir.launch();
+    launch.argv.insert(launch.argv.end(), arguments.begin(), arguments.end());
+    return launch;
+}
+
+struct Captured {
+    std::string err;
+    int status = -1;
+};
+
+// Standard error and the status of a run with no terminal: stdin /dev/null, stdout discarded.
+Captured runCaptured(const TestDirectory& dir, const std::vector<std::string>& arguments) {
+    Captured result;
+    int err[2];
+    if (pipe(err) != 0) return result;
+    pid_t child = fork();
+    if (child == 0) {
+        int none = open("/dev/null", O_RDWR);
+        dup2(none, 0);
+        dup2(none, 1);
+        dup2(err[1], 2);
+        close(err[0]);
+        if (chdir(dir.path.c_str()) != 0) _exit(126);
+        std::vector<char*> argv{const_cast<char*>(RECPAD_BINARY)};
+        for (const std::string& a : arguments) argv.push_back(const_cast<char*>(a.c_str()));
+        argv.push_back(nullptr);
+        execv(RECPAD_BINARY, argv.data());
+        _exit(127);
+    }
+    close(err[1]);
+    char buffer[4096];
+    pollfd wait{err[0], POLLIN, 0};
+    while (poll(&wait, 1, int(defaultWait.count())) == 1) {
+        ssize_t got = read(err[0], buffer, sizeof buffer);
+        if (got <= 0) break;
+        result.err.append(buffer, std::size_t(got));
+    }
+    close(err[0]);
+    waitpid(child, &result.status, 0);
+    return result;
+}
+
+bool exitedWith(const Captured& run, int status) {
+    return WIFEXITED(run.status) && WEXITSTATUS(run.status) == status;
+}
+
+// The interactive transfer of DATA.DAT with record length 10 to `target`.
+void transferInteractively(const TestDirectory& dir, const std::string& target) {
+    PtySession s(dir.launch());
+    ASSERT_TRUE(s.waitForText(promptRow, fileNamePrompt));
+    s.sendKeys("DATA.DAT\r10\r");
+    if (dir.read("DATA.DAT").size() % 10 != 0) {
+        ASSERT_TRUE(shows(s, "Press C"));
+        s.sendKeys("C");
+    }
+    ASSERT_TRUE(s.waitForText(25, "COL 1"));
+    s.sendKeys(key::ctrlK + "T" + target + "\r");
+    ASSERT_TRUE(shows(s, "Press any key to continue:"));
+    s.sendKeys(" " + key::ctrlK + "Q");
+    EXPECT_TRUE(endedNormally(s.waitForExit()));
+}
+
+TEST(BatchTransfer, MakesTheSameTargetAsTheInteractiveTransfer) {
+    const std::string r1 = recordText(1, 10), r2 = recordText(2, 10), r3 = recordText(3, 10);
+    const struct {
+        const char* name;
+        std::string data;
+        std::string kept;
+        std::string summary;
+    } cases[] = {
+        {"deleted at the start", deleted + deleted + r1 + r2, r1 + r2,
+         " 4 records input.  2 records transferred."},
+        {"deleted in the middle", r1 + deleted + r2 + deleted + r3, r1 + r2 + r3,
+         " 5 records input.  3 records transferred."},
+        {"deleted at the end", r1 + r2 + deleted, r1 + r2,
+         " 3 records input.  2 records transferred."},
+        {"all deleted", deleted + deleted + deleted, "",
+         " 3 records input.  0 records transferred."},
+        {"none deleted", records(1, 45, 10), records(1, 45, 10),
+         " 45 records input.  45 records transferred."},
+        {"a partial record", r1 + deleted + r2 + "xyz", r1 + r2,
+         " 3 records input.  2 records transferred.  3 character(s) in a partial record left "
+         "out."},
+        {"a record of only some bytes 250", r1 + std::string(9, '\xfa') + "x",
+         r1 + std::string(9, '\xfa') + "x", " 2 records input.  2 records transferred."},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        TestDirectory dir;
+        dir.write("DATA.DAT", c.data);
+        transferInteractively(dir, "INTER.DAT");
+        const Captured run = runCaptured(dir, {"-t", "BATCH.DAT", "DATA.DAT", "10"});
+        EXPECT_TRUE(exitedWith(run, 0)) << run.status;
+        EXPECT_EQ(run.err, "From DATA.DAT to BATCH.DAT:" + c.summary + "\n");
+        EXPECT_TRUE(dir.read("BATCH.DAT") == dir.read("INTER.DAT"));
+        EXPECT_TRUE(dir.read("BATCH.DAT") == c.kept);
+        EXPECT_EQ(dir.names().count("BATCH.DAT"), 1u);
+        EXPECT_EQ(dir.read("DATA.DAT"), c.data);
+    }
+}
+
+struct stat statOf(const TestDirectory& dir, const std::string& name) {
+    struct stat st {};
+    stat(dir.file(name).c_str(), &st);
+    return st;
+}
+
+bool sameTime(const struct stat& a, const struct stat& b) {
+    return a.st_mtim.tv_sec == b.st_mtim.tv_sec && a.st_mtim.tv_nsec == b.st_mtim.tv_nsec;
+}
+
+// What the overwrite question guards: a target that is not empty is left as it was unless -f
+// answers Y, and the data file itself is never emptied.
+TEST(BatchTransfer, ATargetThatIsNotEmptyIsRefusedUnlessForced) {
+    const std::string data = records(1, 5, 10) + deleted;
+    const struct {
+        const char* name;
+        std::vector<std::string> arguments;
+        int status;
+        std::string message;
+        std::string outAfter;  // OUT.DAT afterwards
+    } cases[] = {
+        {"no -f",
+         {"-t", "OUT.DAT", "DATA.DAT", "10"},
+         1,
+         "recpad: OUT.DAT exists and is not empty; --force overwrites it\n",
+         "old target"},
+        {"-f",
+         {"-f", "-t", "OUT.DAT", "DATA.DAT", "10"},
+         0,
+         "From DATA.DAT to OUT.DAT: 6 records input.  5 records transferred.\n",
+         records(1, 5, 10)},
+        {"--force --transfer=",
+         {"--force", "--transfer=OUT.DAT", "DATA.DAT", "10"},
+         0,
+         "From DATA.DAT to OUT.DAT: 6 records input.  5 records transferred.\n",
+         records(1, 5, 10)},
+        {"the data file, no -f",
+         {"-t", "./DATA.DAT", "DATA.DAT", "10"},
+         1,
+         "recpad: ./DATA.DAT exists and is not empty; --force overwrites it\n",
+         "old target"},
+        {"a missing data file",
+         {"-t", "OUT.DAT", "NONE.DAT", "10"},
+         1,
+         "recpad: NONE.DAT: No such file.\n",
+         "old target"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        TestDirectory dir;
+        dir.write("DATA.DAT", data);
+        dir.write("OUT.DAT", "old target");
+        const struct stat dataBefore = statOf(dir, "DATA.DAT");
+        const struct stat outBefore = statOf(dir, "OUT.DAT");
+        const Captured run = runCaptured(dir, c.arguments);
+        EXPECT_TRUE(exitedWith(run, c.status)) << run.status;
+        EXPECT_EQ(run.err, c.message);
+        EXPECT_EQ(dir.read("OUT.DAT"), c.outAfter);
+        if (c.status != 0) {
+            EXPECT_TRUE(sameTime(statOf(dir, "OUT.DAT"), outBefore)) << "the target untouched";
+        }
+        EXPECT_EQ(dir.read("DATA.DAT"), data);
+        EXPECT_TRUE(sameTime(statOf(dir, "DATA.DAT"), dataBefore));
+        EXPECT_EQ(dir.names(), (std::set<std::string>{"DATA.DAT", "OUT.DAT"}));
+    }
+}
+
+// Y to the question for the data file itself is error 55, as in the editor.
+TEST(BatchTransfer, ForcedOntoTheDataFileItselfIsError55WithTheDataIntact) {
+    TestDirectory dir;
+    const std::string data = records(1, 5, 10);
+    dir.write("DATA.DAT", data);
+    const Captured run = runCaptured(dir, {"-f", "-t", "./DATA.DAT", "DATA.DAT", "10"});
+    EXPECT_TRUE(exitedWith(run, 55)) << run.status;
+    EXPECT_EQ(run.err.rfind("Error 55 occurred in module RECPAD   at address ", 0), 0u) << run.err;
+    EXPECT_EQ(dir.read("DATA.DAT"), data);
+}
+
+// A failing target is the error number, with nothing left behind.
+TEST(BatchTransfer, ATargetInAMissingDirectoryIsError76) {
+    TestDirectory dir;
+    dir.write("DATA.DAT", records(1, 5, 10));
+    const Captured run = runCaptured(dir, {"-t", "NODIR/OUT.DAT", "DATA.DAT", "10"});
+    EXPECT_TRUE(exitedWith(run, 76)) << run.status;
+    EXPECT_EQ(run.err.rfind("Error 76 occurred in module RECPAD   at address ", 0), 0u) << run.err;
+    EXPECT_EQ(dir.names(), std::set<std::string>{"DATA.DAT"});
+}
+
+// On a terminal: no mode or screen of it is taken, a progress line (records, percent, MB/s)
+// is redrawn in place at most 10 times a second, and the summary is left on a clean line.
+TEST(BatchTransfer, OnATerminalShowsProgressAndLeavesTheTerminalAlone) {
+    TestDirectory dir;
+    const int count = 3000000;  // 30 MB: long enough for a few progress lines
+    {
+        std::string data;
+        data.reserve(std::size_t(count) * 10);
+        for (int n = 0; n < count; ++n) data += n % 7 == 0 ? deleted : "0123456789";
+        dir.write("DATA.DAT", data);
+    }
+    const auto start = std::chrono::steady_clock::now();
+    PtySession s(withArguments(dir, {"-t", "OUT.DAT", "DATA.DAT", "10"}));
+    const std::optional<int> status = s.waitForExit(std::chrono::milliseconds(60000));
+    const double seconds =
+        std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    EXPECT_TRUE(endedNormally(status));
+    EXPECT_TRUE(s.terminalRestored());
+    const std::string& raw = s.rawOutput();
+    EXPECT_EQ(raw.find("\033[?1049h"), std::string::npos) << "no alternate screen";
+    const std::string summary =
+        "From DATA.DAT to OUT.DAT: 3000000 records input.  2571428 records transferred.";
+    EXPECT_EQ(s.rowText(1), summary);
+    EXPECT_EQ(s.rowText(2), "");
+    std::size_t lines = 0;
+    for (std::size_t at = raw.find("\r"); at != std::string::npos; at = raw.find("\r", at + 1))
+        if (raw.compare(at, 3, "\r\033[") != 0 && raw.compare(at, 2, "\r\n") != 0) ++lines;
+    EXPECT_LE(double(lines), 10 * seconds + 1) << lines << " progress lines in " << seconds << " s";
+    EXPECT_GE(lines, 1u) << "the first block is shown at once";
+    EXPECT_NE(raw.find(" records, "), std::string::npos) << raw.substr(0, 200);
+    EXPECT_NE(raw.find("%, "), std::string::npos);
+    EXPECT_NE(raw.find(" MB/s"), std::string::npos);
+    EXPECT_EQ(dir.read("OUT.DAT").size(), 2571428u * 10);
+}
+
+// An end signal stops the copy between blocks: the target holds whole records, the data file
+// is as it was, and the parent sees the signal.
+TEST(BatchTransfer, AnEndSignalStopsWithWholeRecordsInTheTarget) {
+    const int length = 3;  // 1 MiB blocks hold no whole number of records
+    const off_t size = off_t(400000000) * length;
+    for (int signo : {SIGTERM, SIGINT}) {
+        SCOPED_TRACE(strsignal(signo));
+        TestDirectory dir;
+        dir.write("DATA.DAT", "");
+        ASSERT_EQ(truncate(dir.file("DATA.DAT").c_str(), size), 0);  // sparse: zero bytes
+        PtySession s(withArguments(dir, {"-t", "OUT.DAT", "DATA.DAT", "3"}));
+        ASSERT_TRUE(s.waitFor([&] { return s.rawOutput().find(" MB/s") != std::string::npos; },
+                              "the progress line"));
+        s.sendSignal(signo);
+        EXPECT_TRUE(endedBySignal(s.waitForExit(std::chrono::milliseconds(20000)), signo));
+        EXPECT_TRUE(s.terminalRestored());
+        const off_t copied = statOf(dir, "OUT.DAT").st_size;
+        EXPECT_LT(copied, size) << "the copy had ended before the signal";
+        EXPECT_EQ(copied % length, 0) << copied << " bytes";
+        EXPECT_EQ(statOf(dir, "DATA.DAT").st_size, size);
+    }
+}
+
+}  // namespace
+}  // namespace recpad::e2e
