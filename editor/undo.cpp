@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <string>
 
+#include "editor/line_edit.h"
 #include "editor/page_buffer.h"
 #include "editor/status_area.h"
 #include "editor/window.h"
@@ -111,6 +112,7 @@ void recordEdit(Editor& ed, void (*edit)(Editor&), ChangeKind kind) {
 }
 
 void undoChange(Editor& ed) {
+    if (refusedReadOnly(ed)) return;
     History& history = ed.history;
     if (history.undoable() == 0) {
         refuse(ed, "Nothing to undo");
@@ -129,6 +131,7 @@ void undoChange(Editor& ed) {
 }
 
 void redoChange(Editor& ed) {
+    if (refusedReadOnly(ed)) return;
     History& history = ed.history;
     if (history.redoable() == 0) {
         refuse(ed, "Nothing to redo");

@@ -34,6 +34,8 @@ TEST(ReadOnly, EveryCommandThatWouldChangeARowIsRefused) {
         {"Backspace", key::backspace},
         {"Backspace at column 1", key::home + key::backspace},
         {"Ctrl-Y", key::ctrl('Y')},
+        {"Ctrl-U", key::ctrl('U')},
+        {"Ctrl-Q U", key::ctrl('Q') + "U"},
     };
     for (const Refusal& r : refusals) {
         SCOPED_TRACE(r.name);
