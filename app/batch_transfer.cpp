@@ -14,7 +14,6 @@
 #include "console/files/file_probe.h"
 #include "console/files/record_copy.h"
 #include "console/files/record_file.h"
-#include "console/terminal/signals.h"
 #include "console/text/number.h"
 
 namespace recpad {
@@ -34,6 +33,7 @@ struct Progress {
     Clock::time_point start = Clock::now();
     Clock::time_point lastShown{};
     bool shown = false;
+    int (*takeEndSignal)() = nullptr;
     int endSignal = 0;
 };
 
@@ -48,7 +48,7 @@ void showProgress(Progress& p, int64_t read) {
 
 bool step(void* context, const CopyProgress& reached) {
     auto& p = *static_cast<Progress*>(context);
-    p.endSignal = signals::take().endSignal;
+    if (p.takeEndSignal != nullptr) p.endSignal = p.takeEndSignal();
     if (p.endSignal != 0) return false;
     const auto now = Progress::Clock::now();
     if (p.live && now - p.lastShown >= progressInterval) {
@@ -86,11 +86,11 @@ void printSummary(const BatchTransfer& job, int64_t fileLength, int32_t count,
     std::cerr << line << "\n" << std::flush;
 }
 
-int transfer(const BatchTransfer& job, Progress& progress) {
+BatchOutcome transfer(const BatchTransfer& job, Progress& progress) {
     const FileProbe probe = probeFile(job.fileName);
     if (!probe.exists || probe.length == 0) {
         std::cerr << "recpad: " << job.fileShown << ": No such file.\n" << std::flush;
-        return refusedStatus;
+        return {refusedStatus};
     }
     RecordFile data;
     data.openForReading(job.fileName, job.recordLength);
@@ -102,7 +102,7 @@ int transfer(const BatchTransfer& job, Progress& progress) {
         std::cerr << "recpad: " << job.targetShown
                   << " exists and is not empty; --force overwrites it\n"
                   << std::flush;
-        return refusedStatus;
+        return {refusedStatus};
     }
     progress.count = int32_t(records);
     progress.recordLength = job.recordLength;
@@ -110,16 +110,16 @@ int transfer(const BatchTransfer& job, Progress& progress) {
         copyKeptRecords(data, target, progress.count, deletedByte, step, &progress);
     target.close();
     clearProgress(progress);
-    if (progress.endSignal != 0) signals::endBySignal(progress.endSignal);
+    if (progress.endSignal != 0) return {0, progress.endSignal};
     printSummary(job, fileLength, progress.count, done);
-    return 0;
+    return {0};
 }
 
 }  // namespace
 
-int runBatchTransfer(const BatchTransfer& job) {
-    signals::installEndSignals();
+BatchOutcome runBatchTransfer(const BatchTransfer& job) {
     Progress progress;
+    progress.takeEndSignal = job.takeEndSignal;
     progress.live = isatty(STDERR_FILENO) == 1;
     try {
         return transfer(job, progress);
@@ -128,7 +128,7 @@ int runBatchTransfer(const BatchTransfer& job) {
         clearProgress(progress);
         if (end.kind == ProgramEnd::Kind::error) std::cerr << errorReport(end) << "\n";
         std::cerr << std::flush;
-        return exitStatus(end);
+        return {exitStatus(end)};
     }
 }
 

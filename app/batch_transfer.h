@@ -14,12 +14,19 @@ struct BatchTransfer {
     std::string targetShown;
     int32_t recordLength = 0;  // 1-2048
     bool force = false;        // a target that is not empty is emptied, as Y to the question
+    // The end signal that has come since the last call, or 0; asked between blocks.
+    int (*takeEndSignal)() = nullptr;
 };
 
-// Runs the transfer and returns the exit status: 0 when it is done, 1 when the data file is
-// missing or empty or the target is not empty (nothing written), the error number of an
-// error. An end signal stops it between blocks, with whole records in the target, and ends
-// the process by that signal.
-int runBatchTransfer(const BatchTransfer& job);
+struct BatchOutcome {
+    int status = 0;     // the exit status
+    int endSignal = 0;  // the end signal that stopped the copy, or 0
+};
+
+// Runs the transfer: status 0 when it is done, 1 when the data file is missing or empty or
+// the target is not empty (nothing written), the error number of an error. An end signal
+// stops it between blocks, with whole records in the target and no summary; the caller then
+// ends the process by that signal.
+BatchOutcome runBatchTransfer(const BatchTransfer& job);
 
 }  // namespace recpad

@@ -56,6 +56,15 @@ bool takeTransfer(const Options& options, BatchTransfer& job, std::string& probl
     return true;
 }
 
+// The transfer stops between blocks on an end signal, which then ends the process.
+int runBatch(BatchTransfer& job) {
+    signals::installEndSignals();
+    job.takeEndSignal = [] { return signals::take().endSignal; };
+    const BatchOutcome outcome = runBatchTransfer(job);
+    if (outcome.endSignal != 0) signals::endBySignal(outcome.endSignal);
+    return outcome.status;
+}
+
 int runEditor(const GivenAnswers& given, bool readOnly) {
     Terminal terminal;
     terminal.start();
@@ -115,6 +124,6 @@ int main(int argc, char** argv) {
         std::cout << versionText() << std::flush;
         return 0;
     }
-    if (batch) return runBatchTransfer(job);
+    if (batch) return runBatch(job);
     return runEditor(given, options.readOnly);
 }
