@@ -223,29 +223,45 @@ class MarkedData {
     }
 };
 
+// A file of about `bytes` with `percent` of its records deleted, on its own or in runs, and a
+// partial record at the end wherever the length allows one: the target holds what the filter
+// of one record at a time keeps, and the report counts it.
+void expectTargetKeepsTheRest(int length, int percent, bool runs, std::size_t bytes) {
+    SCOPED_TRACE(std::to_string(length) + " bytes, " + std::to_string(percent) + " % deleted" +
+                 (runs ? " in runs" : ""));
+    MarkedData file(length, unsigned(length * 1000 + percent * 10 + runs));
+    file.add(bytes / std::size_t(length), percent, runs);
+    const std::string target = file.kept();
+    const bool partial = length > 1;
+    if (partial) file.data.append(std::size_t(length - 1), char(250));
+    Scenario s;
+    s.writeFile("DATA.DAT", file.data);
+    s.open("DATA.DAT", std::to_string(length));
+    if (partial) s.type("C");
+    transferTo(s, "OUT.DAT");
+    s.run();
+    EXPECT_TRUE(s.readFile("OUT.DAT") == target);
+    EXPECT_EQ(s.state().transferredCount, int(target.size()) / length);
+}
+
 TEST(Transfer, TargetsHoldTheRecordsNotDeletedForEveryLengthAndPattern) {
     constexpr std::size_t bytes = 2600 * 1024;  // the ramp of read blocks and one of the largest
-    for (int length : {1, 7, 16, 100, 2048}) {
-        for (int percent : {0, 5, 50, 100}) {
-            for (bool runs : {false, true}) {
-                if (runs && (percent == 0 || percent == 100)) continue;
-                SCOPED_TRACE(std::to_string(length) + " bytes, " + std::to_string(percent) +
-                             " % deleted" + (runs ? " in runs" : ""));
-                MarkedData file(length, unsigned(length * 1000 + percent * 10 + runs));
-                file.add(bytes / std::size_t(length), percent, runs);
-                const std::string target = file.kept();
-                const bool partial = length > 1;
-                if (partial) file.data.append(std::size_t(length - 1), char(250));
-                Scenario s;
-                s.writeFile("DATA.DAT", file.data);
-                s.open("DATA.DAT", std::to_string(length));
-                if (partial) s.type("C");
-                transferTo(s, "OUT.DAT");
-                s.run();
-                EXPECT_TRUE(s.readFile("OUT.DAT") == target);
-                EXPECT_EQ(s.state().transferredCount, int(target.size()) / length);
-            }
-        }
+    for (int length : {1, 7, 16, 100, 2048})
+        for (int percent : {0, 5, 50, 100})
+            for (bool runs : {false, true})
+                if (!runs || (percent != 0 && percent != 100))
+                    expectTargetKeepsTheRest(length, percent, runs, bytes);
+}
+
+// Every length up to well past the longest read as words, and those about a long run, on files
+// of two read blocks: each way of testing and packing a record meets random patterns.
+TEST(Transfer, TargetsHoldTheRecordsNotDeletedForEveryShortLength) {
+    std::vector<int> lengths;
+    for (int length = 1; length <= 72; ++length) lengths.push_back(length);
+    for (int length : {255, 256, 257, 511, 512, 513, 1023}) lengths.push_back(length);
+    for (int length : lengths) {
+        expectTargetKeepsTheRest(length, 5, false, 200 * 1024);
+        expectTargetKeepsTheRest(length, 50, true, 200 * 1024);
     }
 }
 
