@@ -57,10 +57,12 @@ bool openEmptyTarget(Editor& ed, RecordFile& target) {
     return true;
 }
 
-// Once per block of the copy: the progress number, every tenth record read, goes into the
-// screen only when the terminal takes a frame, since it would see no other.
+// Once per block of the copy: Esc or Ctrl-C stops it before the block is written, so the target
+// keeps the whole records of the blocks before. The progress number, every tenth record read,
+// goes into the screen only when the terminal takes a frame, since it would see no other.
 bool showProgress(void* context, const CopyProgress& reached) {
     Console& console = static_cast<Editor*>(context)->console;
+    if (console.cancelKeyTyped()) return false;
     if (reached.read >= 10 && console.frameDue()) {
         console.moveCursor(totalsRow, progressColumn);
         console.printNumber(int32_t(reached.read / 10 * 10));
@@ -68,20 +70,26 @@ bool showProgress(void* context, const CopyProgress& reached) {
     return true;
 }
 
-void copyRecords(Editor& ed, RecordFile& target) {
+// False when the user cancelled the copy.
+bool copyRecords(Editor& ed, RecordFile& target) {
     EditorState& st = ed.state;
     st.transferredCount = 0;
     const CopyProgress done =
         copyKeptRecords(ed.dataFile, target, st.recordCount, deletedByte, showProgress, &ed);
     st.transferredCount = int32_t(done.written);
+    return done.read == st.recordCount;
 }
 
-void reportTransfer(Editor& ed) {
+void reportTransfer(Editor& ed, bool complete) {
     Console& console = ed.console;
     console.clearRegion();
     printFromTo(ed);
-    console.printNumber(ed.state.recordCount);
-    console.printText("records input. ");
+    if (complete) {
+        console.printNumber(ed.state.recordCount);
+        console.printText("records input. ");
+    } else {
+        console.printText("Transfer cancelled:");
+    }
     console.printNumber(ed.state.transferredCount);
     console.printText("records transferred.", true);
     console.printText("Press any key to continue: ");
@@ -137,9 +145,9 @@ void transferRecords(Editor& ed) {
     console.moveCursor(totalsRow, 1);
     console.printNumber(ed.state.recordCount);
     console.printText("records.  Transferring record #: ");
-    copyRecords(ed, target);
+    const bool complete = copyRecords(ed, target);
     target.close();
-    reportTransfer(ed);
+    reportTransfer(ed, complete);
     leaveDialogue(ed);
 }
 

@@ -4,10 +4,12 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <array>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
 #include <random>
 #include <stdexcept>
 #include <string>
@@ -16,6 +18,7 @@
 #include "console/files/record_file.h"
 #include "editor/startup.h"
 #include "scenario.h"
+#include "tests/support/machine.h"
 
 namespace recpad::test {
 namespace {
@@ -286,6 +289,85 @@ TEST(Transfer, EditingGoesOnWhereItWasWithTheStatusAreaRedrawn) {
     EXPECT_EQ(s.row(23).substr(49, 13), std::string(13, ' ')) << "no mode indicator";
     EXPECT_EQ(s.row(24).substr(0, 22), "Total records in file:");
     EXPECT_NE(s.row(25).find("^KT=Transfer"), std::string::npos);
+}
+
+// Keys that arrive while the copy runs, as a terminal would bring them: once the progress
+// number shows, the keys are handed over at the console's next look at the keyboard.
+void typeOnceProgressShows(Console& console, std::vector<std::string> keys) {
+    console.terminal.present = [](const Console&) {};
+    console.terminal.presentIfDue = [](const Console&) {};
+    console.terminal.frameDue = [] { return true; };
+    console.terminal.ringBell = [] {};
+    console.terminal.readInput = [](Console&) { return false; };  // the script is all there is
+    console.terminal.discardInput = [](Console&) {};
+    console.terminal.takeWaitingInput = [keys = std::move(keys)](Console& c) mutable {
+        const std::string row = c.rowText(24);
+        if (keys.empty() || row.find("Transferring record") == std::string::npos ||
+            std::atoi(row.c_str() + 40) == 0)
+            return;
+        c.pendingKeys.insert(c.pendingKeys.end(), keys.begin(), keys.end());
+        keys.clear();
+    };
+}
+
+// Esc or Ctrl-C in the middle of a long copy stops it: the target holds the first records not
+// deleted, whole, the report says how many, and editing goes on with the data file as it was.
+// A key typed before the cancel goes with it; those after it are read as ever. The file is a
+// head of records, every seventh deleted, and a sparse tail of records of zero bytes, far more
+// than a copy gets through before the cancel.
+TEST(Transfer, EscOrCtrlCDuringTheCopyStopsItWithWholeRecordsInTheTarget) {
+    const int length = 100, headCount = 30000;
+    const std::uintmax_t size = std::uintmax_t{length} * 10000000;  // no partial record
+    std::string head = makeRecords(headCount, length), kept;
+    for (int n = 1; n <= headCount; ++n) {
+        if (n % 7 == 0)
+            head.replace(std::size_t(n - 1) * length, length, length, char(250));
+        else
+            kept += record(head, n, length);
+    }
+    const auto isKeptStart = [&](const std::string& target) {
+        const std::size_t inHead = std::min(target.size(), kept.size());
+        return target.compare(0, inHead, kept, 0, inHead) == 0 &&
+               std::all_of(target.begin() + std::ptrdiff_t(inHead), target.end(),
+                           [](char byte) { return byte == 0; });
+    };
+    for (const std::string& cancel : {key::esc, key::ctrl('C')}) {
+        SCOPED_TRACE(int(cancel[0]));
+        Scenario s;
+        const std::string why = support::makeSparseFile(s.path("DATA.DAT"), size);
+        if (!why.empty()) GTEST_SKIP() << why;
+        {
+            std::fstream data(s.path("DATA.DAT"), std::ios::binary | std::ios::in | std::ios::out);
+            ASSERT_TRUE(data.write(head.data(), std::streamsize(head.size())));
+        }
+        s.open("DATA.DAT", "100").press(key::down);
+        transferTo(s, "OUT.DAT");
+        typeOnceProgressShows(s.console, {"q", cancel, "x", "Z"});
+        std::string report;
+        s.console.beforePoll = [&] {
+            if (report.empty() && s.rowTrimmed(24) == "Press any key to continue:")
+                report = s.rowTrimmed(22) + "|" + s.rowTrimmed(23);
+        };
+        EXPECT_EQ(s.run().kind, ProgramEnd::Kind::inputEnded);
+        const std::string target = s.readFile("OUT.DAT");
+        EXPECT_EQ(target.size() % length, 0u) << target.size();
+        EXPECT_GT(target.size(), 0u);
+        EXPECT_LT(target.size(), size / 2) << "the copy ran on after the cancel";
+        EXPECT_TRUE(isKeptStart(target)) << "not the first records not deleted";
+        const std::string transferred = std::to_string(target.size() / length);
+        EXPECT_EQ(report, "From DATA.DAT to OUT.DAT|Transfer cancelled: " + transferred +
+                              " records transferred.");
+        EXPECT_EQ(fs::file_size(s.path("DATA.DAT")), size);
+        std::string dataHead(head.size(), '\0');
+        std::ifstream(s.path("DATA.DAT"), std::ios::binary)
+            .read(dataHead.data(), std::streamsize(head.size()));
+        EXPECT_TRUE(dataHead == head);
+        // "q" went with the cancel, "x" ended the report, "Z" was typed at the cursor.
+        EXPECT_EQ(s.editor->page.row(2), "Z" + record(head, 2, length).substr(1));
+        EXPECT_EQ(s.rowTrimmed(22), "File: DATA.DAT") << s.screen();
+        EXPECT_EQ(s.console.regionTop, 1);
+        EXPECT_EQ(s.console.regionBottom, 25);
+    }
 }
 
 TEST(Transfer, TheEditedPageReachesDataAndTargetAndStaysFlagged) {
