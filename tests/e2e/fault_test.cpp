@@ -7,7 +7,6 @@
 #include <pwd.h>
 #include <sched.h>
 #include <signal.h>
-#include <sys/inotify.h>
 #include <sys/mount.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
@@ -28,6 +27,7 @@
 #include <vector>
 
 #include "e2e_support.h"
+#include "long_transfer.h"
 #include "pty_session.h"
 #include "tests/support/machine.h"
 
@@ -65,38 +65,6 @@ std::optional<int> accessModeOf(pid_t pid, const std::string& file) {
     }
     return std::nullopt;
 }
-
-// Sees any write to a file from the moment it is made: every write and every change of length
-// is an event, so even a record written again with the same bytes shows.
-class WriteWatch {
-  public:
-    explicit WriteWatch(const std::string& file) : fd(inotify_init1(IN_NONBLOCK | IN_CLOEXEC)) {
-        if (fd < 0 || inotify_add_watch(fd, file.c_str(), IN_MODIFY) < 0)
-            ADD_FAILURE() << "cannot watch " << file << ": " << std::strerror(errno);
-    }
-    ~WriteWatch() {
-        if (fd >= 0) close(fd);
-    }
-    WriteWatch(const WriteWatch&) = delete;
-    WriteWatch& operator=(const WriteWatch&) = delete;
-
-    // Ask once the writer has ended, when all its events are queued.
-    bool written() {
-        alignas(inotify_event) char buffer[4096];
-        for (ssize_t got; (got = read(fd, buffer, sizeof buffer)) > 0;) {
-            for (ssize_t at = 0; at < got;) {
-                const auto* event = reinterpret_cast<const inotify_event*>(buffer + at);
-                if (event->mask & IN_MODIFY) seen = true;
-                at += ssize_t(sizeof(inotify_event) + event->len);
-            }
-        }
-        return seen;
-    }
-
-  private:
-    int fd;
-    bool seen = false;
-};
 
 // The error report, then the closing dialogue with every file under `directory` already closed;
 // a key ends the program and the terminal is as it was.
@@ -547,71 +515,6 @@ TEST_F(FaultTest, EndSignalsAndHangUpWriteNothingTheUserDidNotWrite) {
 }
 
 // --- Signals in the middle of a long transfer ---------------------------------------------------
-
-// The progress number at row 24, column 41, once the transfer has shown one.
-long progressShown(const PtySession& s) {
-    const std::string row = s.rowText(24);
-    if (row.find("Transferring record") == std::string::npos || row.size() <= 40) return 0;
-    return std::strtol(row.c_str() + 40, nullptr, 10);
-}
-
-// Four hundred million records: the first twenty million a pattern, the rest a sparse tail of
-// zero bytes that costs the test nothing to make. The copy runs for seconds, long
-// after its first progress number shows, even on a loaded machine.
-constexpr std::size_t patternRecords = 20000000;
-constexpr std::size_t longTransferRecords = 400000000;
-
-struct LongData {
-    std::string pattern;
-    std::uintmax_t size = 0;
-};
-
-LongData longTransferData(int length) {
-    LongData data;
-    const std::size_t bytes = patternRecords * std::size_t(length);
-    data.pattern.reserve(bytes + 26);
-    while (data.pattern.size() < bytes) data.pattern += "abcdefghijklmnopqrstuvwxyz";
-    data.pattern.resize(bytes);
-    data.size = longTransferRecords * std::uintmax_t(length);
-    return data;
-}
-
-// The file as made: the pattern, then zero bytes up to its size.
-bool holdsData(const std::string& file, const LongData& data) {
-    std::error_code error;
-    if (fs::file_size(file, error) != data.size || error) return false;
-    std::ifstream in(file, std::ios::binary);
-    std::string head(data.pattern.size(), '\0');
-    in.read(head.data(), std::streamsize(head.size()));
-    return in && head == data.pattern;
-}
-
-// The first records of the data, as many as the bytes hold.
-bool isStartOf(const std::string& copied, const LongData& data) {
-    const std::size_t inPattern = std::min(copied.size(), data.pattern.size());
-    return copied.compare(0, inPattern, data.pattern, 0, inPattern) == 0 &&
-           std::all_of(copied.begin() + std::ptrdiff_t(inPattern), copied.end(),
-                       [](char byte) { return byte == 0; });
-}
-
-// Empty, or why the machine cannot make the file.
-std::string writeLongData(const std::string& file, const LongData& data) {
-    const std::string why = support::makeSparseFile(file, data.size);
-    if (!why.empty()) return why;
-    std::ofstream out(file, std::ios::binary | std::ios::in | std::ios::out);
-    out.write(data.pattern.data(), std::streamsize(data.pattern.size()));
-    return out ? std::string() : "cannot write " + file;
-}
-
-// Starts the transfer of DATA.DAT to OUT.DAT and waits until it is under way.
-void startLongTransfer(PtySession& s, int length) {
-    ASSERT_TRUE(openInEditor(s, "DATA.DAT", std::to_string(length)));
-    s.sendKeys(key::ctrlK + "T");
-    ASSERT_TRUE(s.waitForText(22, "Transfer to file name: "));
-    s.sendKeys("OUT.DAT\r");
-    ASSERT_TRUE(s.waitFor([&] { return progressShown(s) > 0; }, "the transfer's progress",
-                          std::chrono::seconds(30)));
-}
 
 TEST_F(FaultTest, KillInTheMiddleOfALongTransferLeavesTheDataFileAsItWas) {
     const LongData data = longTransferData(1);
