@@ -10,6 +10,9 @@ The options are read from the option table of app/options.cpp, which --help prin
 manual's OPTIONS section must give each of them a tagged paragraph, and README.md's
 Option | Meaning table must list them in the table's order with --help's own words.
 
+The keys that cancel long work are read from Console::cancelKeyTyped: the section of the
+manual and of the README on each long work that asks for a cancel must name each of them.
+
 usage: keys_documented.py [SOURCE_DIR]
 """
 
@@ -93,6 +96,66 @@ def line_input_keys(root):
     if "control::enter" in source:
         keys.add("Enter")
     return keys
+
+
+# --- The keys that cancel long work ---------------------------------------------------------
+
+# The editor's sources whose long work asks the console for a cancel, and the section of the
+# manual (.SS) and of the README (##) that describes that work.
+LONG_WORK = {"editor/find.cpp": "Finding", "editor/block_commands.cpp": "The transfer"}
+
+
+def cancel_keys(root):
+    """The keys that Console::cancelKeyTyped takes for a cancel."""
+    source = (root / "console/screen/input.cpp").read_text()
+    body = re.search(r"bool Console::cancelKeyTyped\(\) \{.*?\n\}\n", source, re.S)
+    if not body:
+        problem("console/screen/input.cpp: Console::cancelKeyTyped not found")
+        return set()
+    return {key_name(m, "cancelKeyTyped") for m in re.findall(r"control::(\w+)", body.group(0))}
+
+
+def manual_section(root, title):
+    lines = (root / "doc/recpad.1").read_text().splitlines()
+    inside, text = False, []
+    for line in lines:
+        if line.startswith((".SS", ".SH")):
+            inside = line.split(None, 1)[1].strip() == title
+        elif inside:
+            text.append(line)
+    return roff_text(text) if text else None
+
+
+def readme_section(root, title):
+    inside, text = False, []
+    for line in (root / "README.md").read_text().splitlines():
+        if line.startswith("#"):
+            inside = line.lstrip("#").strip() == title
+        elif inside:
+            text.append(line)
+    return markdown_text(" ".join(text)) if text else None
+
+
+def check_cancels(root):
+    keys = cancel_keys(root)
+    if not keys:
+        problem("console/screen/input.cpp: cancelKeyTyped names no key")
+    for source in sorted((root / "editor").glob("*.cpp")):
+        name = f"editor/{source.name}"
+        if "cancelKeyTyped()" in source.read_text() and name not in LONG_WORK:
+            problem(f"{name}: asks for a cancel; add it and its section to LONG_WORK")
+    for name, title in LONG_WORK.items():
+        if "cancelKeyTyped()" not in (root / name).read_text():
+            problem(f"{name}: asks for no cancel; take it out of LONG_WORK")
+        for document, text in (("doc/recpad.1", manual_section(root, title)),
+                               ("README.md", readme_section(root, title))):
+            if text is None:
+                problem(f"{document}: no section '{title}'")
+                continue
+            for key in sorted(keys):
+                if not re.search(r"(?<![\w-])" + re.escape(key) + r"(?![\w-])", text):
+                    problem(f"{document}, {title}: does not say that {key} cancels it")
+    return sorted(keys)
 
 
 # --- The options ------------------------------------------------------------------------------
@@ -281,12 +344,14 @@ def main():
             continue
         compare(section, program, manual[section], readme.get(readme_heading), readme_heading)
     option_count = check_options(root)
+    cancels = check_cancels(root)
     if problems:
         print("\n".join("FAIL: " + p for p in problems))
         return 1
     counts = ", ".join(f"{len(manual[s])} rows for {s.lower()}" for s, _, _ in checks)
     print(f"ok: the manual and the README list every bound key, in the same words ({counts}),"
-          f" and every option ({option_count})")
+          f" every option ({option_count}) and the keys that cancel long work"
+          f" ({' and '.join(cancels)} in {len(LONG_WORK)} sections)")
     return 0
 
 
