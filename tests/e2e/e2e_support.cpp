@@ -54,18 +54,6 @@ Launch TestDirectory::launch() const {
     return l;
 }
 
-std::string recordText(int n, int length) {
-    std::string text = "R" + std::to_string(n) + ":";
-    while (int(text.size()) < length) text += char('a' + (text.size() + std::size_t(n)) % 26);
-    return text.substr(0, std::size_t(length));
-}
-
-std::string records(int first, int last, int length) {
-    std::string bytes;
-    for (int n = first; n <= last; ++n) bytes += recordText(n, length);
-    return bytes;
-}
-
 testing::AssertionResult endedNormally(std::optional<int> status) {
     return endedWithStatus(status, 0);
 }

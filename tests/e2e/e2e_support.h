@@ -20,6 +20,7 @@
 #include <string>
 
 #include "pty_session.h"
+#include "tests/support/records.h"
 
 namespace recpad::e2e {
 
@@ -48,9 +49,8 @@ class TestDirectory {
     std::string path;  // empty when the directory could not be made
 };
 
-// Record n of `length` bytes: its number and letters, printable, so every row names its record.
-std::string recordText(int n, int length);
-std::string records(int first, int last, int length);
+using support::records;
+using support::recordText;
 
 // The wait status of a normal end: exit status 0.
 testing::AssertionResult endedNormally(std::optional<int> status);

@@ -7,22 +7,11 @@
 #include "console/base/program_end.h"
 #include "console/screen/console.h"
 #include "console/terminal/terminal.h"
+#include "tests/support/text.h"
 
 namespace recpad::e2e::probe {
 
 namespace {
-
-std::string hex(std::string_view bytes) {
-    const char* digits = "0123456789ABCDEF";
-    std::string out;
-    for (char c : bytes) {
-        auto b = static_cast<unsigned char>(c);
-        out += ' ';
-        out += digits[b >> 4];
-        out += digits[b & 15];
-    }
-    return out;
-}
 
 void put(ScreenImage& image, int row, int column, std::string_view text, int fg = lightGrey,
          int bg = black) {
@@ -82,7 +71,7 @@ int keys() {
         for (int count = 1;; ++count) {
             std::string key = waitKey(console);
             console.moveCursor(2, 1);
-            console.printText("key" + hex(key) + "        ");
+            console.printText("key " + support::hex(key) + "        ");
             console.moveCursor(3, 1);
             console.printText("count " + std::to_string(count));
             if (key == "q") return;
@@ -95,7 +84,7 @@ int line() {
         console.moveCursor(10, 1, 1);
         std::string text = console.readLine("Line: ");
         console.moveCursor(12, 1);
-        console.printText("Got:" + hex(text));
+        console.printText("Got: " + support::hex(text));
         waitKey(console);
     });
 }

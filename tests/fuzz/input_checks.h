@@ -6,7 +6,6 @@
 #include <algorithm>
 #include <cstddef>
 #include <iterator>
-#include <sstream>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -15,14 +14,13 @@
 #include "console/base/program_end.h"
 #include "console/screen/console.h"
 #include "console/terminal/key_decoder.h"
+#include "tests/support/text.h"
 
 namespace recpad::checks {
 
+// The bytes in hex behind a blank, for the reports.
 inline std::string hex(std::string_view bytes) {
-    std::ostringstream s;
-    s << std::hex;
-    for (char c : bytes) s << ' ' << int(static_cast<unsigned char>(c));
-    return s.str();
+    return " " + support::hex(bytes);
 }
 
 // The key texts the decoder may give: one byte other than 0, 0 and a known scan code, or a

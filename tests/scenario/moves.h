@@ -23,10 +23,7 @@ inline Keys seq(std::initializer_list<Keys> parts) {
     return all;
 }
 
-// Record n of a file made by makeRecords.
-inline std::string recordText(int n, int length) {
-    return makeRecords(n, length).substr(std::size_t(n - 1) * std::size_t(length));
-}
+using support::recordText;
 
 // What screen row shows for record n: 80 columns from leftColumn, past-end text beyond count.
 inline std::string windowRow(int n, int count, int length, int leftColumn = 1) {

@@ -112,15 +112,4 @@ std::string Scenario::screen() const {
     return out.str();
 }
 
-std::string makeRecords(int count, int length) {
-    std::string bytes;
-    bytes.reserve(std::size_t(count) * std::size_t(length));
-    for (int n = 1; n <= count; ++n) {
-        std::string rec = "R" + std::to_string(n) + ":";
-        while (int(rec.size()) < length) rec += char('a' + (rec.size() + std::size_t(n)) % 26);
-        bytes += rec.substr(0, std::size_t(length));
-    }
-    return bytes;
-}
-
 }  // namespace recpad::test

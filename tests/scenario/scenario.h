@@ -13,6 +13,7 @@
 #include "console/base/program_end.h"
 #include "console/screen/console.h"
 #include "editor/editor.h"
+#include "tests/support/records.h"
 
 namespace recpad::test {
 
@@ -74,8 +75,7 @@ class Scenario {
     std::string previousDirectory;
 };
 
-// A file of `count` records of `length` bytes, record n filled with a pattern that names it.
-std::string makeRecords(int count, int length);
+using support::makeRecords;
 
 // The text blank-filled (or cut) to `width` columns, a screen row's 80 unless told.
 inline std::string padded(std::string text, std::size_t width = 80) {

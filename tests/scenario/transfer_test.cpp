@@ -19,6 +19,7 @@
 #include "editor/startup.h"
 #include "scenario.h"
 #include "tests/support/machine.h"
+#include "tests/support/text.h"
 
 namespace recpad::test {
 namespace {
@@ -31,10 +32,7 @@ Scenario& transferTo(Scenario& s, std::string_view target) {
     return s.press(key::ctrl('K')).type("T").line(target);
 }
 
-std::string trimmed(std::string text) {
-    text.erase(text.find_last_not_of(' ') + 1);
-    return text;
-}
+using support::trimmed;
 
 TEST(Transfer, ReportCountsRecordsInputAndTransferred) {
     const std::string plain = makeRecords(25, 10);

@@ -6,6 +6,7 @@
 #include <string>
 
 #include "console/base/program_end.h"
+#include "tests/support/text.h"
 
 namespace recpad {
 namespace {
@@ -21,10 +22,7 @@ int errorOf(const std::function<void()>& operation) {
     return 0;
 }
 
-std::string trimmed(std::string s) {
-    s.erase(s.find_last_not_of(' ') + 1);
-    return s;
-}
+using support::trimmed;
 
 // Every row of the screen holds its own number, so a scroll shows which rows moved.
 void labelRows(Console& console) {

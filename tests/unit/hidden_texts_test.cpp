@@ -9,6 +9,7 @@
 
 #include "console/screen/console.h"
 #include "tests/support/machine.h"
+#include "tests/support/text.h"
 
 namespace recpad {
 namespace {
@@ -36,10 +37,7 @@ const Named allTexts[] = {
     {"warning line 3", warningLine3, 64},
 };
 
-std::string trimmed(std::string s) {
-    s.erase(s.find_last_not_of(' ') + 1);
-    return s;
-}
+using support::trimmed;
 
 TEST(HiddenTexts, EveryStoredByteIsRaisedBy128AndRestoresToPrintableText) {
     for (const Named& t : allTexts) {

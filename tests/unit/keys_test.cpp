@@ -7,23 +7,14 @@
 
 #include "console/terminal/key_decoder.h"
 #include "console/text/glyphs.h"
+#include "tests/support/text.h"
 
 namespace recpad {
 namespace {
 
 using Status = DecodedKey::Status;
 
-std::string hex(std::string_view bytes) {
-    std::string out;
-    const char* digits = "0123456789ABCDEF";
-    for (char c : bytes) {
-        auto b = static_cast<unsigned char>(c);
-        if (!out.empty()) out += ' ';
-        out += digits[b >> 4];
-        out += digits[b & 15];
-    }
-    return out;
-}
+using support::hex;
 
 std::string ext(unsigned char scanCode) {
     return extendedKey(scanCode);

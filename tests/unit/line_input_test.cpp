@@ -6,6 +6,7 @@
 #include "console/base/keys.h"
 #include "console/base/program_end.h"
 #include "console/screen/console.h"
+#include "tests/support/text.h"
 
 namespace recpad {
 namespace {
@@ -18,10 +19,7 @@ const std::string left = extendedKey(scan::left), right = extendedKey(scan::righ
                   f1 = extendedKey(scan::f1);
 const std::string enter = "\r", esc = "\x1b", tab = "\t", backspace = "\b", ctrlC = "\x03";
 
-std::string trimmed(std::string s) {
-    s.erase(s.find_last_not_of(' ') + 1);
-    return s;
-}
+using support::trimmed;
 
 // Keys are given as key texts; a plain text of several bytes stands for one key per byte.
 void push(Console& console, const std::vector<std::string>& keys) {

@@ -18,24 +18,15 @@
 #include "console/screen/console.h"
 #include "editor/editor.h"
 #include "tests/support/machine.h"
+#include "tests/support/records.h"
 
 namespace recpad {
 namespace {
 
 namespace fs = std::filesystem;
 
-// Record n of length L: "n:" then a letter pattern, so every record differs.
-std::string makeRecord(int n, int length) {
-    std::string r = std::to_string(n) + ":";
-    while (int(r.size()) < length) r += char('a' + (r.size() + std::size_t(n)) % 26);
-    return r.substr(0, std::size_t(length));
-}
-
-std::string makeFile(int count, int length) {
-    std::string bytes;
-    for (int n = 1; n <= count; ++n) bytes += makeRecord(n, length);
-    return bytes;
-}
+using support::makeRecords;
+using support::recordText;
 
 class PageBufferTest : public ::testing::Test {
   protected:
@@ -113,18 +104,18 @@ TEST(PastEndText, IsPastEofFittedToTheRecordLength) {
 }
 
 TEST_F(PageBufferTest, LoadPageShowsTheRecordsThenPastEndRowsAndNeverThePartialRecord) {
-    open(makeFile(5, 10) + "ZZZZ", 10);
+    open(makeRecords(5, 10) + "ZZZZ", 10);
     for (int row = 1; row <= windowRows; ++row) edit(row, "stale");
     loadPage(ed);
-    for (int row = 1; row <= 5; ++row) EXPECT_EQ(rowAndFlag(row), makeRecord(row, 10)) << row;
+    for (int row = 1; row <= 5; ++row) EXPECT_EQ(rowAndFlag(row), recordText(row, 10)) << row;
     for (int row = 6; row <= windowRows; ++row) EXPECT_EQ(rowAndFlag(row), "PAST EOF  ") << row;
 }
 
 TEST_F(PageBufferTest, LoadPageFromALaterTopRecordShowsTwentyRecordsFromThere) {
-    open(makeFile(45, 7), 7, 21);
+    open(makeRecords(45, 7), 7, 21);
     loadPage(ed);
     for (int row = 1; row <= windowRows; ++row)
-        EXPECT_EQ(ed.page.row(row), makeRecord(20 + row, 7));
+        EXPECT_EQ(ed.page.row(row), recordText(20 + row, 7));
 }
 
 // The largest record count there is: the rows past it must not wrap round to negative records.
@@ -145,7 +136,7 @@ TEST_F(PageBufferTest, TheLastPageOfAFileOfTheMostRecordsEndsInPastEndRows) {
 }
 
 TEST_F(PageBufferTest, FlushWritesFlaggedRowsFittedAndClearsFlagsOnlyWhenAsked) {
-    const std::string data = makeFile(5, 10);
+    const std::string data = makeRecords(5, 10);
     open(data, 10);
     loadPage(ed);
     edit(2, "LONGER-THAN-TEN");
@@ -155,7 +146,7 @@ TEST_F(PageBufferTest, FlushWritesFlaggedRowsFittedAndClearsFlagsOnlyWhenAsked) 
     flushPage(ed, false);
     EXPECT_EQ(fileRecord(2, 10), "LONGER-THA");
     EXPECT_EQ(fileRecord(4, 10), "short     ");
-    EXPECT_EQ(fileRecord(3, 10), makeRecord(3, 10));
+    EXPECT_EQ(fileRecord(3, 10), recordText(3, 10));
     EXPECT_EQ(fileBytes().size(), data.size());
     EXPECT_TRUE(ed.page.flag(2) && ed.page.flag(4));
     EXPECT_EQ(ed.page.row(2), "LONGER-THAN-TEN");  // the buffer keeps the row as typed
@@ -167,7 +158,7 @@ TEST_F(PageBufferTest, FlushWritesFlaggedRowsFittedAndClearsFlagsOnlyWhenAsked) 
 // With a file-size limit between record 1 and record 20, only the order 1 before 20 gets
 // record 1 written before the failing write of record 20 ends the program.
 TEST_F(PageBufferTest, FlushWritesRowOneBeforeRowTwenty) {
-    open(makeFile(5, 10), 10);
+    open(makeRecords(5, 10), 10);
     loadPage(ed);
     edit(1, "FIRST-ROW!");
     edit(20, "LAST-ROW!!");
@@ -205,29 +196,29 @@ TEST_F(PageBufferTest, AFlaggedPastEndRowIsWrittenByTheFlush) {
 }
 
 TEST_F(PageBufferTest, ShiftForwardWritesRowOneAndMovesRowsUpWithTheirFlags) {
-    open(makeFile(25, 10), 10);
+    open(makeRecords(25, 10), 10);
     loadPage(ed);
     edit(1, "ROW-ONE-TOO-LONG");
     edit(5, "FIVE");
     std::string expected[windowRows];
     for (int row = 2; row <= windowRows; ++row) expected[row - 2] = rowAndFlag(row);
-    expected[19] = makeRecord(21, 10);
+    expected[19] = recordText(21, 10);
 
     shiftPageForward(ed);
     EXPECT_EQ(ed.state.topRecord, 2);
     for (int row = 1; row <= windowRows; ++row)
         EXPECT_EQ(rowAndFlag(row), expected[row - 1]) << row;
     EXPECT_EQ(fileRecord(1, 10), "ROW-ONE-TO");
-    EXPECT_EQ(fileRecord(5, 10), makeRecord(5, 10));  // still in the buffer, not written
+    EXPECT_EQ(fileRecord(5, 10), recordText(5, 10));  // still in the buffer, not written
 }
 
 TEST_F(PageBufferTest, ShiftBackWritesRowTwentyAndMovesRowsDownWithTheirFlags) {
-    open(makeFile(25, 10), 10, 3);
+    open(makeRecords(25, 10), 10, 3);
     loadPage(ed);
     edit(20, "TWENTY");
     edit(1, "ONE");
     std::string expected[windowRows];
-    expected[0] = makeRecord(2, 10);
+    expected[0] = recordText(2, 10);
     for (int row = 1; row < windowRows; ++row) expected[row] = rowAndFlag(row);
 
     shiftPageBack(ed);
@@ -235,22 +226,22 @@ TEST_F(PageBufferTest, ShiftBackWritesRowTwentyAndMovesRowsDownWithTheirFlags) {
     for (int row = 1; row <= windowRows; ++row)
         EXPECT_EQ(rowAndFlag(row), expected[row - 1]) << row;
     EXPECT_EQ(fileRecord(22, 10), "TWENTY    ");
-    EXPECT_EQ(fileRecord(3, 10), makeRecord(3, 10));
+    EXPECT_EQ(fileRecord(3, 10), recordText(3, 10));
 }
 
 TEST_F(PageBufferTest, ShiftBackDropsAFlaggedPastEndRowTwenty) {
-    const std::string data = makeFile(25, 10);
+    const std::string data = makeRecords(25, 10);
     open(data, 10, 10);  // rows 17-20 are records 26-29, past the end
     loadPage(ed);
     edit(20, "NOWHERE");
     shiftPageBack(ed);
     EXPECT_EQ(fileBytes(), data);
     EXPECT_EQ(rowAndFlag(20), "PAST EOF  ");  // old row 19
-    EXPECT_EQ(rowAndFlag(1), makeRecord(9, 10));
+    EXPECT_EQ(rowAndFlag(1), recordText(9, 10));
 }
 
 TEST_F(PageBufferTest, LengthCheckBlanksTheMessageFieldAndFindsTheFirstWrongRow) {
-    open(makeFile(25, 10), 10);
+    open(makeRecords(25, 10), 10);
     loadPage(ed);
     console.resetScrollRegion();
     console.moveCursor(22, 49);
@@ -275,7 +266,7 @@ TEST_F(PageBufferTest, LengthCheckBlanksTheMessageFieldAndFindsTheFirstWrongRow)
 }
 
 TEST_F(PageBufferTest, WrongLengthReportRingsShowsTheLengthAndPutsTheCursorOnTheRow) {
-    open(makeFile(25, 80), 80);
+    open(makeRecords(25, 80), 80);
     loadPage(ed);
     console.resetScrollRegion();
     ed.page.row(4) += "!";
@@ -288,7 +279,7 @@ TEST_F(PageBufferTest, WrongLengthReportRingsShowsTheLengthAndPutsTheCursorOnThe
     EXPECT_EQ(console.cursorRow, 4);
     EXPECT_EQ(console.cursorColumn, 17);
     EXPECT_EQ(ed.page.row(4).size(), 81u);  // nothing else changes
-    EXPECT_EQ(fileRecord(4, 80), makeRecord(4, 80));
+    EXPECT_EQ(fileRecord(4, 80), recordText(4, 80));
 }
 
 }  // namespace

@@ -7,14 +7,12 @@
 
 #include "console/screen/closing.h"
 #include "console/screen/console.h"
+#include "tests/support/text.h"
 
 namespace recpad {
 namespace {
 
-std::string trimmed(std::string s) {
-    s.erase(s.find_last_not_of(' ') + 1);
-    return s;
-}
+using support::trimmed;
 
 ProgramEnd errorAt(int number, std::source_location where = std::source_location::current()) {
     try {

@@ -23,6 +23,7 @@
 #include "console/base/program_end.h"
 #include "file_test_support.h"
 #include "tests/support/machine.h"
+#include "tests/support/records.h"
 
 namespace recpad {
 namespace {
@@ -41,17 +42,8 @@ int statusInChild(const std::function<int()>& action) {
 }
 
 // Records that tell their number: "R17:" followed by letters up to the length.
-std::string recordText(int n, int length) {
-    std::string text = "R" + std::to_string(n) + ":";
-    while (int(text.size()) < length) text += char('a' + (text.size() + std::size_t(n)) % 26);
-    return text.substr(0, std::size_t(length));
-}
-
-std::string records(int from, int to, int length) {
-    std::string bytes;
-    for (int n = from; n <= to; ++n) bytes += recordText(n, length);
-    return bytes;
-}
+using support::records;
+using support::recordText;
 
 class RecordFileTest : public ::testing::Test {
   protected:
