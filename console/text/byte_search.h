@@ -21,13 +21,19 @@ class BytePattern {
     std::size_t lastIn(std::string_view text, std::size_t before) const;
 
   private:
-    std::string bytes;  // in lower case with anyCase
+    std::string bytes;     // in lower case with anyCase
+    std::string reversed;  // the same, last byte first
     bool anyCase;
     unsigned char firstBytes[2]{};  // the first byte in either case (twice when it has one)
     unsigned char lastBytes[2]{};   // the same for the last byte
 
     bool matchesAt(const char* at) const;
     unsigned candidates(const char* at) const;  // a bit per start of 16 that may match
+    // Whether the starts that passed the filter cost more than scanning `scanned` bytes should.
+    bool tooManyTried(std::size_t tried, std::size_t scanned) const;
+    // As firstIn and lastIn, in linear time whatever the bytes, at a few hundred MB/s.
+    std::size_t steadyFirst(std::string_view text, std::size_t from) const;
+    std::size_t steadyLast(std::string_view text, std::size_t before) const;
 };
 
 }  // namespace recpad

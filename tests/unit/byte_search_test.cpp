@@ -61,6 +61,33 @@ TEST(BytePattern, AgreesWithAByteByByteSearchForwardAndBackward) {
     EXPECT_GT(found, 1000);  // the table above tests hits, not only misses
 }
 
+// A run of one byte and a long pattern of it with another byte inside: nearly every start
+// passes the quick look, so the search goes over to its steady one. Matches are put at chunk
+// ends and across them, in both cases where letters may match in either.
+TEST(BytePattern, ARunOfOneByteFindsTheSameMatchesAsAByteByByteSearch) {
+    std::mt19937 rng(11);
+    const std::string pattern = std::string(40, 'a') + "b" + std::string(23, 'a');
+    for (const bool anyCase : {false, true}) {
+        std::string text(200'000, 'a');
+        if (anyCase)
+            for (std::size_t i = 0; i < text.size(); i += 3) text[i] = 'A';
+        for (const std::size_t at : {std::size_t{70'000}, std::size_t{65'536 - 30},
+                                     std::size_t{131'072 - 64}, std::size_t{199'000}})
+            text.replace(at, pattern.size(), anyCase ? "AA" + pattern.substr(2) : pattern);
+        const BytePattern p(pattern, anyCase);
+        for (int round = 0; round < 12; ++round) {
+            const std::size_t from = rng() % text.size(), before = rng() % text.size();
+            SCOPED_TRACE(testing::Message() << anyCase << " from " << from << " before " << before);
+            EXPECT_EQ(p.firstIn(text, from), naiveFirst(text, pattern, anyCase, from));
+            EXPECT_EQ(p.lastIn(text, before), naiveLast(text, pattern, anyCase, before));
+        }
+        EXPECT_EQ(p.firstIn(text), 65'536 - 30);
+        EXPECT_EQ(p.lastIn(text, text.size()), 199'000);
+        EXPECT_EQ(p.firstIn(text, 199'001), BytePattern::none);
+        EXPECT_EQ(p.lastIn(text, 65'536 - 30), BytePattern::none);
+    }
+}
+
 TEST(BytePattern, AnEmptyPatternOrAShortTextHasNoMatch) {
     EXPECT_EQ(BytePattern("", false).firstIn("abc"), BytePattern::none);
     EXPECT_EQ(BytePattern("", false).lastIn("abc", 3), BytePattern::none);
