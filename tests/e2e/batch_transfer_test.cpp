@@ -12,6 +12,7 @@
 #include <chrono>
 #include <set>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "e2e_support.h"
@@ -21,53 +22,6 @@ namespace recpad::e2e {
 namespace {
 
 const std::string deleted(10, '\xfa');
-
-Launch withArguments(const TestDirectory& dir, const std::vector<std::string>& arguments) {
-    Launch launch = dir.launch();
-    launch.argv.insert(launch.argv.end(), arguments.begin(), arguments.end());
-    return launch;
-}
-
-struct Captured {
-    std::string err;
-    int status = -1;
-};
-
-// Standard error and the status of a run with no terminal: stdin /dev/null, stdout discarded.
-Captured runCaptured(const TestDirectory& dir, const std::vector<std::string>& arguments) {
-    Captured result;
-    int err[2];
-    if (pipe(err) != 0) return result;
-    pid_t child = fork();
-    if (child == 0) {
-        int none = open("/dev/null", O_RDWR);
-        dup2(none, 0);
-        dup2(none, 1);
-        dup2(err[1], 2);
-        close(err[0]);
-        if (chdir(dir.path.c_str()) != 0) _exit(126);
-        std::vector<char*> argv{const_cast<char*>(RECPAD_BINARY)};
-        for (const std::string& a : arguments) argv.push_back(const_cast<char*>(a.c_str()));
-        argv.push_back(nullptr);
-        execv(RECPAD_BINARY, argv.data());
-        _exit(127);
-    }
-    close(err[1]);
-    char buffer[4096];
-    pollfd wait{err[0], POLLIN, 0};
-    while (poll(&wait, 1, int(defaultWait.count())) == 1) {
-        ssize_t got = read(err[0], buffer, sizeof buffer);
-        if (got <= 0) break;
-        result.err.append(buffer, std::size_t(got));
-    }
-    close(err[0]);
-    waitpid(child, &result.status, 0);
-    return result;
-}
-
-bool exitedWith(const Captured& run, int status) {
-    return WIFEXITED(run.status) && WEXITSTATUS(run.status) == status;
-}
 
 // The interactive transfer of DATA.DAT with record length 10 to `target`.
 void transferInteractively(const TestDirectory& dir, const std::string& target) {
@@ -85,8 +39,20 @@ void transferInteractively(const TestDirectory& dir, const std::string& target) 
     EXPECT_TRUE(endedNormally(s.waitForExit()));
 }
 
+// Blocks of the copy: 250,000 records, every seventh deleted, and a partial record.
+std::pair<std::string, std::string> manyBlocks() {
+    std::string data, kept;
+    for (int n = 0; n < 250000; ++n) {
+        const std::string record = n % 7 == 3 ? deleted : recordText(n % 1000, 10);
+        data += record;
+        if (record != deleted) kept += record;
+    }
+    return {data + "12345", kept};
+}
+
 TEST(BatchTransfer, MakesTheSameTargetAsTheInteractiveTransfer) {
     const std::string r1 = recordText(1, 10), r2 = recordText(2, 10), r3 = recordText(3, 10);
+    const auto [large, largeKept] = manyBlocks();
     const struct {
         const char* name;
         std::string data;
@@ -108,6 +74,9 @@ TEST(BatchTransfer, MakesTheSameTargetAsTheInteractiveTransfer) {
          "out."},
         {"a record of only some bytes 250", r1 + std::string(9, '\xfa') + "x",
          r1 + std::string(9, '\xfa') + "x", " 2 records input.  2 records transferred."},
+        {"many blocks", large, largeKept,
+         " 250000 records input.  214286 records transferred.  5 character(s) in a partial "
+         "record left out."},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -115,7 +84,7 @@ TEST(BatchTransfer, MakesTheSameTargetAsTheInteractiveTransfer) {
         dir.write("DATA.DAT", c.data);
         transferInteractively(dir, "INTER.DAT");
         const Captured run = runCaptured(dir, {"-t", "BATCH.DAT", "DATA.DAT", "10"});
-        EXPECT_TRUE(exitedWith(run, 0)) << run.status;
+        EXPECT_TRUE(endedNormally(run.status));
         EXPECT_EQ(run.err, "From DATA.DAT to BATCH.DAT:" + c.summary + "\n");
         EXPECT_TRUE(dir.read("BATCH.DAT") == dir.read("INTER.DAT"));
         EXPECT_TRUE(dir.read("BATCH.DAT") == c.kept);
@@ -132,6 +101,29 @@ struct stat statOf(const TestDirectory& dir, const std::string& name) {
 
 bool sameTime(const struct stat& a, const struct stat& b) {
     return a.st_mtim.tv_sec == b.st_mtim.tv_sec && a.st_mtim.tv_nsec == b.st_mtim.tv_nsec;
+}
+
+// How a batch run ended: its status, the last line it left (standard error's, or the
+// terminal's row 1) and everything it wrote there, lines ending in "\n" either way.
+struct Ended {
+    std::optional<int> status;
+    std::string message, output;
+};
+
+Ended runBatch(const TestDirectory& dir, const std::vector<std::string>& arguments,
+               bool onTerminal) {
+    if (!onTerminal) {
+        const Captured run = runCaptured(dir, arguments);
+        return {run.status, run.err, run.err};
+    }
+    PtySession s(withArguments(dir, arguments));
+    Ended ended{s.waitForExit(), s.rowText(1) + "\n", s.rawOutput()};
+    EXPECT_TRUE(s.terminalRestored());
+    EXPECT_EQ(ended.output.find("\033[?1049h"), std::string::npos) << "no alternate screen";
+    for (std::size_t at = ended.output.find("\r\n"); at != std::string::npos;
+         at = ended.output.find("\r\n", at))
+        ended.output.erase(at, 1);
+    return ended;
 }
 
 // What the overwrite question guards: a target that is not empty is left as it was unless -f
@@ -173,21 +165,25 @@ TEST(BatchTransfer, ATargetThatIsNotEmptyIsRefusedUnlessForced) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
-        TestDirectory dir;
-        dir.write("DATA.DAT", data);
-        dir.write("OUT.DAT", "old target");
-        const struct stat dataBefore = statOf(dir, "DATA.DAT");
-        const struct stat outBefore = statOf(dir, "OUT.DAT");
-        const Captured run = runCaptured(dir, c.arguments);
-        EXPECT_TRUE(exitedWith(run, c.status)) << run.status;
-        EXPECT_EQ(run.err, c.message);
-        EXPECT_EQ(dir.read("OUT.DAT"), c.outAfter);
-        if (c.status != 0) {
-            EXPECT_TRUE(sameTime(statOf(dir, "OUT.DAT"), outBefore)) << "the target untouched";
+        for (const bool onTerminal : {false, true}) {
+            SCOPED_TRACE(onTerminal ? "standard error a terminal" : "standard error a pipe");
+            TestDirectory dir;
+            dir.write("DATA.DAT", data);
+            dir.write("OUT.DAT", "old target");
+            const struct stat dataBefore = statOf(dir, "DATA.DAT");
+            const struct stat outBefore = statOf(dir, "OUT.DAT");
+            const Ended run = runBatch(dir, c.arguments, onTerminal);
+            EXPECT_TRUE(endedWithStatus(run.status, c.status));
+            EXPECT_EQ(run.message, c.message);
+            EXPECT_EQ(dir.read("OUT.DAT"), c.outAfter);
+            if (c.status != 0) {
+                EXPECT_TRUE(sameTime(statOf(dir, "OUT.DAT"), outBefore)) << "the target untouched";
+                EXPECT_EQ(run.output, c.message) << "nothing but the message";
+            }
+            EXPECT_EQ(dir.read("DATA.DAT"), data);
+            EXPECT_TRUE(sameTime(statOf(dir, "DATA.DAT"), dataBefore));
+            EXPECT_EQ(dir.names(), (std::set<std::string>{"DATA.DAT", "OUT.DAT"}));
         }
-        EXPECT_EQ(dir.read("DATA.DAT"), data);
-        EXPECT_TRUE(sameTime(statOf(dir, "DATA.DAT"), dataBefore));
-        EXPECT_EQ(dir.names(), (std::set<std::string>{"DATA.DAT", "OUT.DAT"}));
     }
 }
 
@@ -196,20 +192,28 @@ TEST(BatchTransfer, ForcedOntoTheDataFileItselfIsError55WithTheDataIntact) {
     TestDirectory dir;
     const std::string data = records(1, 5, 10);
     dir.write("DATA.DAT", data);
-    const Captured run = runCaptured(dir, {"-f", "-t", "./DATA.DAT", "DATA.DAT", "10"});
-    EXPECT_TRUE(exitedWith(run, 55)) << run.status;
-    EXPECT_EQ(run.err.rfind("Error 55 occurred in module RECPAD   at address ", 0), 0u) << run.err;
-    EXPECT_EQ(dir.read("DATA.DAT"), data);
+    for (const bool onTerminal : {false, true}) {
+        const Ended run = runBatch(dir, {"-f", "-t", "./DATA.DAT", "DATA.DAT", "10"}, onTerminal);
+        EXPECT_TRUE(endedWithStatus(run.status, 55));
+        EXPECT_EQ(run.output.rfind("Error 55 occurred in module RECPAD   at address ", 0), 0u)
+            << run.output;
+        EXPECT_EQ(run.output, run.message) << "one line";
+        EXPECT_EQ(dir.read("DATA.DAT"), data);
+    }
 }
 
 // A failing target is the error number, with nothing left behind.
 TEST(BatchTransfer, ATargetInAMissingDirectoryIsError76) {
     TestDirectory dir;
     dir.write("DATA.DAT", records(1, 5, 10));
-    const Captured run = runCaptured(dir, {"-t", "NODIR/OUT.DAT", "DATA.DAT", "10"});
-    EXPECT_TRUE(exitedWith(run, 76)) << run.status;
-    EXPECT_EQ(run.err.rfind("Error 76 occurred in module RECPAD   at address ", 0), 0u) << run.err;
-    EXPECT_EQ(dir.names(), std::set<std::string>{"DATA.DAT"});
+    for (const bool onTerminal : {false, true}) {
+        const Ended run = runBatch(dir, {"-t", "NODIR/OUT.DAT", "DATA.DAT", "10"}, onTerminal);
+        EXPECT_TRUE(endedWithStatus(run.status, 76));
+        EXPECT_EQ(run.output.rfind("Error 76 occurred in module RECPAD   at address ", 0), 0u)
+            << run.output;
+        EXPECT_EQ(run.output, run.message) << "one line";
+        EXPECT_EQ(dir.names(), std::set<std::string>{"DATA.DAT"});
+    }
 }
 
 // On a terminal: no mode or screen of it is taken, a progress line (records, percent, MB/s)

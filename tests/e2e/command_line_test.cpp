@@ -18,12 +18,6 @@ namespace {
 
 const std::string enterAlternateScreen = "\033[?1049h";
 
-Launch withArguments(const TestDirectory& dir, const std::vector<std::string>& arguments) {
-    Launch launch = dir.launch();
-    launch.argv.insert(launch.argv.end(), arguments.begin(), arguments.end());
-    return launch;
-}
-
 // Both screens hold the same glyphs in the same colours, and the cursor stands alike.
 testing::AssertionResult sameScreen(const PtySession& typed, const PtySession& given) {
     for (int row = 1; row <= 25; ++row) {
@@ -45,65 +39,10 @@ testing::AssertionResult sameScreen(const PtySession& typed, const PtySession& g
     return testing::AssertionSuccess();
 }
 
-// Standard output, standard error and the wait status of a run with no terminal at all.
-struct Captured {
-    std::string out, err;
-    int status = -1;
-};
-
-Captured runCaptured(const TestDirectory& dir, const std::vector<std::string>& arguments) {
-    int out[2], err[2];
-    Captured result;
-    if (pipe(out) != 0 || pipe(err) != 0) {
-        ADD_FAILURE() << "pipe";
-        return result;
-    }
-    pid_t child = fork();
-    if (child == 0) {
-        int none = open("/dev/null", O_RDONLY);
-        dup2(none, 0);
-        dup2(out[1], 1);
-        dup2(err[1], 2);
-        close(out[0]);
-        close(err[0]);
-        if (chdir(dir.path.c_str()) != 0) _exit(126);
-        std::vector<char*> argv{const_cast<char*>(RECPAD_BINARY)};
-        for (const std::string& a : arguments) argv.push_back(const_cast<char*>(a.c_str()));
-        argv.push_back(nullptr);
-        execv(RECPAD_BINARY, argv.data());
-        _exit(127);
-    }
-    close(out[1]);
-    close(err[1]);
-    std::array<pollfd, 2> fds{{{out[0], POLLIN, 0}, {err[0], POLLIN, 0}}};
-    std::array<std::string*, 2> into{&result.out, &result.err};
-    int open = 2;
-    while (open > 0 && poll(fds.data(), fds.size(), 10000) > 0) {
-        for (std::size_t i = 0; i < fds.size(); ++i) {
-            if (fds[i].fd < 0 || fds[i].revents == 0) continue;
-            char buffer[4096];
-            ssize_t got = read(fds[i].fd, buffer, sizeof buffer);
-            if (got > 0) {
-                into[i]->append(buffer, std::size_t(got));
-            } else {
-                close(fds[i].fd);
-                fds[i].fd = -1;
-                --open;
-            }
-        }
-    }
-    waitpid(child, &result.status, 0);
-    return result;
-}
-
-int exitStatus(std::optional<int> status) {
-    return status && WIFEXITED(*status) ? WEXITSTATUS(*status) : -1;
-}
-
 TEST(CommandLine, HelpGoesToStandardOutputAndNamesEveryOption) {
     TestDirectory dir;
     Captured run = runCaptured(dir, {"--help"});
-    EXPECT_TRUE(WIFEXITED(run.status) && WEXITSTATUS(run.status) == 0);
+    EXPECT_TRUE(endedNormally(run.status));
     EXPECT_EQ(run.err, "");
     EXPECT_EQ(run.out.find("Usage: recpad [OPTIONS] [FILE [LENGTH]]\n"), 0u) << run.out;
     for (const char* option :
@@ -117,7 +56,7 @@ TEST(CommandLine, HelpAndVersionLeaveTheTerminalAlone) {
         SCOPED_TRACE(option);
         TestDirectory dir;
         PtySession s(withArguments(dir, {option}));
-        EXPECT_EQ(exitStatus(s.waitForExit()), 0);
+        EXPECT_TRUE(endedNormally(s.waitForExit()));
         EXPECT_EQ(s.rawOutput().find(enterAlternateScreen), std::string::npos);
         EXPECT_EQ(s.rawOutput().find('\033'), std::string::npos);
         EXPECT_TRUE(s.terminalRestored());
@@ -128,7 +67,7 @@ TEST(CommandLine, HelpAndVersionLeaveTheTerminalAlone) {
 TEST(CommandLine, VersionIsTheProjectVersion) {
     TestDirectory dir;
     Captured run = runCaptured(dir, {"--version"});
-    EXPECT_TRUE(WIFEXITED(run.status) && WEXITSTATUS(run.status) == 0);
+    EXPECT_TRUE(endedNormally(run.status));
     EXPECT_EQ(run.out, std::string("recpad ") + RECPAD_VERSION + "\n");
     EXPECT_EQ(run.err, "");
 }
@@ -151,6 +90,16 @@ TEST(CommandLine, BadCommandLinesAreRefusedInOneLine) {
         {{"DATA.DAT", "2049"}, "recpad: LENGTH '2049' is not a whole number from 1 to 2048, or C"},
         {{"DATA.DAT", "1.5"}, "recpad: LENGTH '1.5' is not a whole number from 1 to 2048, or C"},
         {{""}, "recpad: the FILE argument is empty"},
+        {{"-t"}, "recpad: option -t needs a value, TARGET"},
+        {{"DATA.DAT", "10", "--transfer"}, "recpad: option --transfer needs a value, TARGET"},
+        {{"-t", "OUT.DAT"}, "recpad: --transfer needs FILE and LENGTH"},
+        {{"-t", "OUT.DAT", "DATA.DAT"}, "recpad: --transfer needs FILE and LENGTH"},
+        {{"-t", "OUT.DAT", "DATA.DAT", "C"}, "recpad: --transfer needs a record length, not C"},
+        {{"-t", "", "DATA.DAT", "10"}, "recpad: the TARGET of --transfer is empty"},
+        {{"-t", "OUT.DAT", "DATA.DAT", "10", "x"}, "recpad: too many arguments, from 'x' on"},
+        {{"-f", "DATA.DAT", "10"}, "recpad: --force goes with --transfer"},
+        {{"-R", "-t", "OUT.DAT", "DATA.DAT", "abc"},
+         "recpad: LENGTH 'abc' is not a whole number from 1 to 2048, or C"},
         {{"-\x1b[2J"}, "recpad: unknown option '-\\x1B'"},
         {{"DATA.DAT", "\x1b]0;x\x07"},
          "recpad: LENGTH '\\x1B]0;x\\x07' is not a whole number from 1 to 2048, or C"},
@@ -164,11 +113,11 @@ TEST(CommandLine, BadCommandLinesAreRefusedInOneLine) {
         dir.write("DATA.DAT", records(1, 3, 10));
         const auto before = dir.contents();
         Captured run = runCaptured(dir, c.arguments);
-        EXPECT_TRUE(WIFEXITED(run.status) && WEXITSTATUS(run.status) == 2) << run.status;
+        EXPECT_TRUE(endedWithStatus(run.status, 2));
         EXPECT_EQ(run.err, c.message + help + "\n");
         EXPECT_EQ(run.out, "");
         PtySession s(withArguments(dir, c.arguments));
-        EXPECT_EQ(exitStatus(s.waitForExit()), 2);
+        EXPECT_TRUE(endedWithStatus(s.waitForExit(), 2));
         EXPECT_EQ(s.rawOutput(), c.message + help + "\r\n");
         EXPECT_TRUE(s.terminalRestored());
         EXPECT_EQ(dir.contents(), before);

@@ -18,6 +18,7 @@
 #include <optional>
 #include <set>
 #include <string>
+#include <vector>
 
 #include "pty_session.h"
 #include "tests/support/records.h"
@@ -51,6 +52,17 @@ class TestDirectory {
 
 using support::records;
 using support::recordText;
+
+// The launch of build/recpad in `dir` with these command-line arguments.
+Launch withArguments(const TestDirectory& dir, const std::vector<std::string>& arguments);
+
+// Standard output, standard error and the wait status of a run with no terminal at all:
+// standard input /dev/null, the two outputs pipes.
+struct Captured {
+    std::string out, err;
+    int status = -1;
+};
+Captured runCaptured(const TestDirectory& dir, const std::vector<std::string>& arguments);
 
 // The wait status of a normal end: exit status 0.
 testing::AssertionResult endedNormally(std::optional<int> status);
