@@ -215,37 +215,42 @@ TEST(CommandLine, NamesAreTakenByteForByte) {
 // -R: the editing screen says read only in the file line, a refused edit rings and says
 // READ ONLY in the message field, and the file's bytes and time stay as they were.
 TEST(CommandLine, ReadOnlyShowsItAndRefusesEditsOnTheScreen) {
-    TestDirectory dir;
-    const std::string data = records(1, 30, 10);
-    dir.write("DATA.DAT", data);
-    struct stat before {};
-    ASSERT_EQ(stat(dir.file("DATA.DAT").c_str(), &before), 0);
-    PtySession s(withArguments(dir, {"-R", "DATA.DAT", "10"}));
-    ASSERT_TRUE(s.waitForText(25, "COL 1"));
-    s.sendKeys("X");
-    std::vector<std::string> screen;
-    for (int n = 1; n <= 20; ++n) screen.push_back(recordText(n, 10));
-    std::string separator;
-    for (int i = 0; i < 80; ++i) separator += "\u2550";
-    screen.push_back(separator);
-    screen.push_back("File: DATA.DAT (read only)" + std::string(23, ' ') + "READ ONLY");
-    screen.push_back("Current record #:   1");
-    screen.push_back("Total records in file:  30   Record length= 10");
-    screen.push_back(" ^KD=Done   ^KT=Transfer/remove deletes   ^KQ=Quit, don't save      COL 1");
-    EXPECT_TRUE(s.waitForScreen(screen));
-    EXPECT_EQ(s.bells(), 1);
-    EXPECT_EQ(s.cursor().row, 1);
-    EXPECT_EQ(s.cursor().column, 1);
-    for (int column = 1; column <= 62; ++column) EXPECT_TRUE(s.attributes(25, column).reverseBar());
-    for (int column = 1; column <= 80; ++column) EXPECT_TRUE(s.attributes(22, column).normal());
-    s.sendKeys(key::del + key::ctrlY + key::ctrlK + "D");
-    EXPECT_TRUE(endedNormally(s.waitForExit()));
-    EXPECT_TRUE(s.terminalRestored());
-    struct stat after {};
-    ASSERT_EQ(stat(dir.file("DATA.DAT").c_str(), &after), 0);
-    EXPECT_EQ(dir.read("DATA.DAT"), data);
-    EXPECT_EQ(after.st_mtim.tv_sec, before.st_mtim.tv_sec);
-    EXPECT_EQ(after.st_mtim.tv_nsec, before.st_mtim.tv_nsec);
+    for (const std::string option : {"-R", "--read-only"}) {
+        SCOPED_TRACE(option);
+        TestDirectory dir;
+        const std::string data = records(1, 30, 10);
+        dir.write("DATA.DAT", data);
+        struct stat before {};
+        ASSERT_EQ(stat(dir.file("DATA.DAT").c_str(), &before), 0);
+        PtySession s(withArguments(dir, {option, "DATA.DAT", "10"}));
+        ASSERT_TRUE(s.waitForText(25, "COL 1"));
+        s.sendKeys("X");
+        std::vector<std::string> screen;
+        for (int n = 1; n <= 20; ++n) screen.push_back(recordText(n, 10));
+        std::string separator;
+        for (int i = 0; i < 80; ++i) separator += "\u2550";
+        screen.push_back(separator);
+        screen.push_back("File: DATA.DAT (read only)" + std::string(23, ' ') + "READ ONLY");
+        screen.push_back("Current record #:   1");
+        screen.push_back("Total records in file:  30   Record length= 10");
+        screen.push_back(
+            " ^KD=Done   ^KT=Transfer/remove deletes   ^KQ=Quit, don't save      COL 1");
+        EXPECT_TRUE(s.waitForScreen(screen));
+        EXPECT_EQ(s.bells(), 1);
+        EXPECT_EQ(s.cursor().row, 1);
+        EXPECT_EQ(s.cursor().column, 1);
+        for (int column = 1; column <= 62; ++column)
+            EXPECT_TRUE(s.attributes(25, column).reverseBar());
+        for (int column = 1; column <= 80; ++column) EXPECT_TRUE(s.attributes(22, column).normal());
+        s.sendKeys(key::del + key::ctrlY + key::ctrlK + "D");
+        EXPECT_TRUE(endedNormally(s.waitForExit()));
+        EXPECT_TRUE(s.terminalRestored());
+        struct stat after {};
+        ASSERT_EQ(stat(dir.file("DATA.DAT").c_str(), &after), 0);
+        EXPECT_EQ(dir.read("DATA.DAT"), data);
+        EXPECT_EQ(after.st_mtim.tv_sec, before.st_mtim.tv_sec);
+        EXPECT_EQ(after.st_mtim.tv_nsec, before.st_mtim.tv_nsec);
+    }
 }
 
 }  // namespace
