@@ -24,7 +24,7 @@ namespace {
 constexpr std::size_t longRecord = 64;
 // A run of kept records this long is written straight from where it lies, as a piece of its
 // own, rather than moved down: moving costs more than the kernel's taking one piece more.
-// It bounds the pieces of a 2 MiB block to 4097, five calls at most.
+// It bounds the pieces of a 512 KiB block to 1025, two calls at most.
 constexpr std::size_t longRun = 512;
 
 struct Packing {

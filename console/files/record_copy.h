@@ -15,8 +15,8 @@ struct CopyProgress {
     int64_t written = 0;  // of those, the records kept: in the target, whole
 };
 
-// The caller's turn, once per block of the source (up to 2 MiB, so at most a few thousand
-// times a second): given the progress as it will stand once the block's kept records are
+// The caller's turn, once per block of the source (up to 512 KiB, so at most some ten
+// thousand times a second): given the progress as it will stand once the block's kept records are
 // written, before they are. It may show that progress, preferably only when a frame is due
 // (the call comes far more often than any screen needs); it should cost no more than a clock
 // reading when it shows nothing. True goes on; false stops the copy before that block is

@@ -22,11 +22,13 @@ using namespace file_error;
 namespace {
 
 // A fresh read fetches a small block (a page of the editor fits); reading on in order doubles
-// it up to the largest, so a sequential pass costs one system call per 2 MiB. The transfer
-// writes each block's kept records in one call too: measured on 1 GiB, 2 MiB costs the kernel
-// less per byte than 1 MiB, and more gains nothing.
+// it up to the largest, so a sequential pass costs one system call per 512 KiB. The transfer
+// writes each block's kept records in one call too. The largest block stays within the
+// processor's second-level cache, and a write of it asks the kernel for no large run of free
+// pages: measured on 1 GiB on a busy machine, blocks of 2 MiB made a transfer take from 0.25
+// to 0.9 s, blocks of 512 KiB from 0.29 to 0.36 s, about what cat takes.
 constexpr int64_t firstAheadBlock = int64_t{64} * 1024;
-constexpr int64_t largestAheadBlock = int64_t{2048} * 1024;
+constexpr int64_t largestAheadBlock = int64_t{512} * 1024;
 
 static_assert(maxRecordLength <= firstAheadBlock, "every fetch holds a whole record");
 static_assert(int64_t{std::numeric_limits<int32_t>::max()} * maxRecordLength <
