@@ -122,6 +122,9 @@ void quitEditing(Editor& ed) {
 }
 
 void finishEditing(Editor& ed) {
+    // Refused with nothing to write as well: the user who finishes means to leave the edits
+    // under the file's name, and must hear that they are not there.
+    if (!fileStillNamed(ed)) return;
     flushPage(ed, false);
     RecordFile::closeAll();
     ed.console.clearScreen();
@@ -130,7 +133,9 @@ void finishEditing(Editor& ed) {
 
 void transferRecords(Editor& ed) {
     Console& console = ed.console;
-    // The copy reads the data file, so the page reaches it first; the flags stay set.
+    // The copy reads the data file, so the page reaches it first; the flags stay set. That
+    // holds when the file's name leads elsewhere now as well: the open file is the one the
+    // copy reads, and copying it is how the user saves the edits then.
     flushPage(ed, false);
     console.setScrollRegion(dialogueTop, dialogueBottom);
     console.clearRegion();

@@ -11,7 +11,9 @@ char readSecondKey(Editor& ed);
 
 void blockCommand(Editor& ed);
 [[noreturn]] void quitEditing(Editor& ed);
-[[noreturn]] void finishEditing(Editor& ed);
+// Writes the page and ends; refused while the data file's name leads elsewhere (Ctrl-K Q
+// still ends, and the transfer can still copy what the open file holds).
+void finishEditing(Editor& ed);
 void transferRecords(Editor& ed);
 
 }  // namespace recpad

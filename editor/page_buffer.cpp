@@ -40,6 +40,17 @@ void writeRow(Editor& ed, int row) {
     page.fileState(row) = page.state(row);
 }
 
+// A past-end row 20 has no record to go to while the rows before it are not in the file.
+bool lastRowWrittenOnShiftBack(Editor& ed) {
+    return ed.page.flag(windowRows) && recordOfRow(ed, windowRows) <= ed.state.recordCount;
+}
+
+bool anyRowModified(Editor& ed) {
+    for (int row = 1; row <= windowRows; ++row)
+        if (ed.page.flag(row)) return true;
+    return false;
+}
+
 // Each row takes its flag and its undo states along.
 template <typename Rotate>
 void rotateRows(PageBuffer& page, Rotate rotate) {
@@ -88,8 +99,7 @@ void shiftPageForward(Editor& ed) {
 
 void shiftPageBack(Editor& ed) {
     PageBuffer& page = ed.page;
-    // A past-end row 20 has no record to go to while the rows before it are not in the file.
-    if (page.flag(windowRows) && recordOfRow(ed, windowRows) <= ed.state.recordCount) {
+    if (lastRowWrittenOnShiftBack(ed)) {
         fitLeavingRow(ed, windowRows);
         writeRow(ed, windowRows);
     }
@@ -124,6 +134,30 @@ void reportWrongLength(Editor& ed, int row) {
     console.printText("LENGTH=");
     console.printNumber(int32_t(ed.page.row(row).size()));
     console.moveCursor(row, ed.state.cursorColumn);
+}
+
+bool fileStillNamed(Editor& ed) {
+    const RecordFile::NameState name = ed.dataFile.nameState();
+    if (name == RecordFile::NameState::same) return true;
+    ed.console.bell();
+    showMessage(ed, name == RecordFile::NameState::removed ? "FILE REMOVED" : "FILE REPLACED");
+    return false;
+}
+
+bool leavingRowsMayBeWritten(Editor& ed, Leaving leaving) {
+    bool writes = false;
+    switch (leaving) {
+        case Leaving::page:
+            writes = anyRowModified(ed);
+            break;
+        case Leaving::firstRow:
+            writes = ed.page.flag(1);
+            break;
+        case Leaving::lastRow:
+            writes = lastRowWrittenOnShiftBack(ed);
+            break;
+    }
+    return !writes || fileStillNamed(ed);
 }
 
 }  // namespace recpad

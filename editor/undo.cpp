@@ -47,11 +47,13 @@ std::string fileBytesUnder(Editor& ed, int32_t record) {
 // The window row of the record, brought into the window first as a jump brings it: the page is
 // written, and the record shown on row 1. A row of the wrong length does not stop it, as it
 // would stop a jump: the history holds the change that made it so, which could not be undone
-// past otherwise; the row leaves fitted and undoing that change gives back every byte.
+// past otherwise; the row leaves fitted and undoing that change gives back every byte. 0 when
+// the page may not be written, refused as a jump is.
 int bringIntoWindow(Editor& ed, int32_t record, bool& moved) {
     const int64_t row = int64_t{record} - ed.state.topRecord + 1;
     moved = row < 1 || row > windowRows;
     if (!moved) return int(row);
+    if (!leavingRowsMayBeWritten(ed, Leaving::page)) return 0;
     for (int r = 1; r <= windowRows; ++r)
         if (ed.page.flag(r)) fitLeavingRow(ed, r);
     flushPage(ed, true);
@@ -121,6 +123,7 @@ void undoChange(Editor& ed) {
     const Change& change = history.nextUndo();
     bool moved = false;
     const int row = bringIntoWindow(ed, change.record, moved);
+    if (row == 0) return;
     PageBuffer& page = ed.page;
     undoBytes(change, page.row(row));
     page.flag(row) = change.flagBefore || page.fileState(row) != change.before;
@@ -140,6 +143,7 @@ void redoChange(Editor& ed) {
     const Change& change = history.nextRedo();
     bool moved = false;
     const int row = bringIntoWindow(ed, change.record, moved);
+    if (row == 0) return;
     PageBuffer& page = ed.page;
     redoBytes(change, page.row(row));
     page.flag(row) = true;

@@ -20,10 +20,10 @@ void placeCursor(Editor& ed, int row) {
     ed.console.moveCursor(row, ed.state.cursorColumn);
 }
 
-// The check that precedes every page move: true when the page may leave the buffer.
+// The checks that precede every page move: true when the page may leave the buffer.
 bool pageMayLeave(Editor& ed) {
     int wrong = checkLineLengths(ed);
-    if (wrong == 0) return true;
+    if (wrong == 0) return leavingRowsMayBeWritten(ed, Leaving::page);
     reportWrongLength(ed, wrong);
     return false;
 }
@@ -54,6 +54,7 @@ void lineDown(Editor& ed) {
         reportWrongLength(ed, 1);
         return;
     }
+    if (!leavingRowsMayBeWritten(ed, Leaving::firstRow)) return;
     shiftPageForward(ed);
     redrawWindow(ed);
     placeCursor(ed, windowRows);
@@ -74,6 +75,7 @@ void lineUp(Editor& ed) {
         reportWrongLength(ed, windowRows);
         return;
     }
+    if (!leavingRowsMayBeWritten(ed, Leaving::lastRow)) return;
     shiftPageBack(ed);
     redrawWindow(ed);
     placeCursor(ed, 1);

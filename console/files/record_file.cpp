@@ -132,6 +132,15 @@ int64_t RecordFile::fileLength() {
     return int64_t(st.st_size);
 }
 
+RecordFile::NameState RecordFile::nameState() const {
+    if (fd < 0) failWithError(noName);
+    struct stat st {};
+    if (::stat(systemPath(fileName, true).c_str(), &st) != 0)
+        return errno == ENOENT || errno == ENOTDIR ? NameState::removed : NameState::same;
+    const bool same = uint64_t(st.st_dev) == dev && uint64_t(st.st_ino) == ino;
+    return same ? NameState::same : NameState::replaced;
+}
+
 int64_t RecordFile::positionOf(int32_t n) const {
     if (fd < 0) failWithError(noName);
     if (n <= 0) failWithError(badPosition);

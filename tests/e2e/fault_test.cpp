@@ -413,20 +413,24 @@ TEST_F(FaultTest, DataFileChangedByAnotherProgramReadsZerosPastItsEndAndWritesIn
     }
 }
 
-// Removed while open, the file lives on for the program: its records are read and written
-// there, and no file of that name is made again behind the user's back.
-TEST_F(FaultTest, DataFileRemovedByAnotherProgramIsStillEditedAndNotMadeAgain) {
+// Removed while open, the file lives on for the program, but no name leads to it: what it
+// reads there it shows, a write there is refused, and the transfer copies it, edits and all.
+// No file of that name is made again behind the user's back.
+TEST_F(FaultTest, DataFileRemovedByAnotherProgramIsNeverWrittenAndTheTransferRescuesIt) {
     std::string data = records(1, 60, 10);
     dir.write("DATA.DAT", data);
     PtySession s(dir.launch());
     ASSERT_TRUE(openInEditor(s, "DATA.DAT", "10"));
     ASSERT_TRUE(waitForWindow(s, windowOf(1, 20, 10)));
     ASSERT_TRUE(fs::remove(dir.file("DATA.DAT")));
-    s.sendKeys(key::pgDn);
+    s.sendKeys(key::pgDn);  // nothing to write: the window moves
     EXPECT_TRUE(waitForWindow(s, windowOf(21, 40, 10)));
-    s.sendKeys("X" + key::pgUp);  // the page move writes record 21
-    EXPECT_TRUE(waitForWindow(s, windowOf(1, 20, 10)));
-    data[200] = 'X';
+    const int bells = s.bells();
+    s.sendKeys("X" + key::pgUp);
+    EXPECT_TRUE(s.waitFor([&] { return s.rowText(22).find("FILE REMOVED") == 49; },
+                          "FILE REMOVED in the message field"));
+    EXPECT_EQ(s.bells(), bells + 1);
+    EXPECT_EQ(s.rowText(1), "X" + recordText(21, 10).substr(1));
     const std::vector<std::string> open = openFilesUnder(s.pid(), dir.path);
     ASSERT_EQ(open, std::vector<std::string>{dir.file("DATA.DAT") + " (deleted)"});
     std::string held;
@@ -437,9 +441,15 @@ TEST_F(FaultTest, DataFileRemovedByAnotherProgramIsStillEditedAndNotMadeAgain) {
         held.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
     }
     EXPECT_TRUE(held == data) << "the open file holds\n" << held;
-    s.sendKeys(key::ctrlK + "D");
+    s.sendKeys(key::ctrlK + "D");  // refused too: the program goes on
+    EXPECT_TRUE(s.waitFor([&] { return s.bells() == bells + 2; }, "Ctrl-K D refused"));
+    s.sendKeys(key::ctrlK + "T" + "RESCUE.DAT\r");
+    EXPECT_TRUE(shows(s, "60 records transferred."));
+    s.sendKeys("x" + key::ctrlK + "Q");
     EXPECT_TRUE(endedNormally(s.waitForExit()));
     EXPECT_TRUE(s.terminalRestored());
+    data[200] = 'X';
+    EXPECT_TRUE(dir.read("RESCUE.DAT") == data) << "the rescue holds\n" << dir.read("RESCUE.DAT");
     EXPECT_FALSE(fs::exists(dir.file("DATA.DAT")));
 }
 

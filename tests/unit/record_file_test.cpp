@@ -406,6 +406,38 @@ TEST_F(RecordFileTest, ChangeByAnotherProgramShowsAtTheNextNonConsecutiveRead) {
     EXPECT_EQ(file.buffer(), "OUTSIDE-9 ");
 }
 
+TEST_F(RecordFileTest, NameStateTellsWhetherTheNameStillLeadsToTheOpenFile) {
+    using State = RecordFile::NameState;
+    struct Case {
+        const char* what;
+        std::function<void()> act;
+        State state;
+    };
+    const Case cases[] = {
+        {"untouched", [] {}, State::same},
+        {"written from outside", [] { writeFile("sub/d.dat", "other"); }, State::same},
+        {"reached by a link", [] { fs::create_hard_link("sub/d.dat", "sub/e.dat"); }, State::same},
+        {"replaced by a rename", [] { fs::rename("sub/n.dat", "sub/d.dat"); }, State::replaced},
+        {"replaced by a directory",
+         [] { fs::remove("sub/d.dat"), fs::create_directory("sub/d.dat"); }, State::replaced},
+        {"removed", [] { fs::remove("sub/d.dat"); }, State::removed},
+        {"its directory a file now", [] { fs::remove_all("sub"), writeFile("sub", "x"); },
+         State::removed},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        fs::remove_all("sub");
+        fs::create_directory("sub");
+        writeFile("sub/d.dat", records(1, 3, 10));
+        writeFile("sub/n.dat", records(1, 3, 10));
+        RecordFile file;
+        file.openRecords("sub/d.dat", 10);
+        c.act();
+        EXPECT_EQ(file.nameState(), c.state);
+        file.close();
+    }
+}
+
 TEST_F(RecordFileTest, CloseAllClosesEveryFile) {
     writeFile("a.dat", records(1, 3, 4));
     RecordFile a, b, c;
