@@ -11,6 +11,7 @@
 #include <cerrno>
 #include <clocale>
 #include <csignal>
+#include <cstdio>
 #include <cstring>
 
 #include "console/base/keys.h"
@@ -74,6 +75,8 @@ void Terminal::start() {
     prepareGlyphs();
     haveSaved = inputIsTerminal && tcgetattr(STDIN_FILENO, &saved) == 0;
     if (haveSaved && saved.c_cc[VERASE] != _POSIX_VDISABLE) decoder.erase = saved.c_cc[VERASE];
+    if (const std::string why = trace.openFromEnvironment(); !why.empty())
+        std::fprintf(stderr, "recpad: %s\n", why.c_str());
     signals::install();
     started = true;
     takeOver();
@@ -126,6 +129,7 @@ void Terminal::measure() {
         rows = screenRows;
         columns = screenColumns;
     }
+    trace.size(rows, columns);
 }
 
 // True when the terminal must be repainted in full. An end signal ends the program here, in
@@ -220,6 +224,7 @@ bool Terminal::decodeInput(Console& console, bool final) {
         DecodedKey decoded = decoder.next(input, final);
         if (decoded.status == DecodedKey::Status::incomplete) break;
         if (decoded.status == DecodedKey::Status::key) {
+            trace.key(decoded.key);
             console.pendingKeys.push_back(std::move(decoded.key));
             any = true;
         }

@@ -10,6 +10,7 @@
 
 #include "console/screen/console.h"
 #include "console/terminal/key_decoder.h"
+#include "console/terminal/trace.h"
 
 namespace recpad {
 
@@ -87,6 +88,7 @@ class Terminal {
     std::chrono::steady_clock::time_point inputArrived{};  // of the last bytes read
     KeyDecoder decoder;  // with the Backspace key's byte and the paste under way
     bool inputEnded = false;
+    Trace trace;  // RECPAD_TRACE: the bytes written and the keys decoded
 
     void prepareGlyphs();
     void takeOver();

@@ -326,6 +326,7 @@ void Terminal::writeOut(const std::string& bytes) {
             outputBroken = true;
         }
     }
+    if (done > 0) trace.output(std::string_view(bytes).substr(0, done));
 }
 
 }  // namespace recpad

@@ -63,8 +63,9 @@ std::vector<std::string> childEnvironment(const Launch& launch) {
     for (char** e = environ; *e; ++e) {
         std::string_view entry = *e;
         std::string_view name = entry.substr(0, entry.find('='));
-        bool replaced =
-            name == "LC_ALL" || name == "LC_CTYPE" || name == "COLUMNS" || name == "LINES";
+        // RECPAD_TRACE too: a program keeps a trace only where its test asks for one.
+        bool replaced = name == "LC_ALL" || name == "LC_CTYPE" || name == "COLUMNS" ||
+                        name == "LINES" || name == "RECPAD_TRACE";
         for (const auto& [key, value] : set) replaced = replaced || name == key;
         if (!replaced) env.emplace_back(entry);
     }

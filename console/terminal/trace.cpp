@@ -1,0 +1,86 @@
+#include "console/terminal/trace.h"
+
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdlib>
+#include <cstring>
+
+namespace recpad {
+
+namespace {
+constexpr char hexDigits[] = "0123456789ABCDEF";
+}
+
+Trace::~Trace() {
+    if (fd >= 0) ::close(fd);
+}
+
+std::string Trace::openFromEnvironment() {
+    const char* path = std::getenv("RECPAD_TRACE");
+    if (path == nullptr || *path == '\0' || fd >= 0) return {};
+    // Appended to, never emptied: a name given by mistake loses nothing.
+    fd = ::open(path, O_WRONLY | O_CREAT | O_APPEND | O_CLOEXEC | O_NOCTTY, 0600);
+    if (fd >= 0) return {};
+    return std::string("RECPAD_TRACE: cannot open ") + path + ": " + std::strerror(errno) +
+           "; no trace is kept";
+}
+
+void Trace::size(int rows, int columns) {
+    if (fd >= 0) line("size " + std::to_string(rows) + " " + std::to_string(columns));
+}
+
+void Trace::output(std::string_view bytes) {
+    if (fd >= 0) line("out " + traceBytes(bytes));
+}
+
+void Trace::key(std::string_view key) {
+    if (fd < 0) return;
+    std::string text = "key";
+    for (char c : key) {
+        const auto b = static_cast<unsigned char>(c);
+        text += ' ';
+        text += hexDigits[b >> 4];
+        text += hexDigits[b & 15];
+    }
+    line(text);
+}
+
+// One write a line, so that a trace read while the program runs holds only whole lines.
+void Trace::line(const std::string& text) {
+    const std::string whole = text + "\n";
+    std::size_t done = 0;
+    while (done < whole.size()) {
+        const ssize_t wrote = ::write(fd, whole.data() + done, whole.size() - done);
+        if (wrote > 0) {
+            done += std::size_t(wrote);
+        } else if (wrote < 0 && errno == EINTR) {
+            continue;
+        } else {
+            ::close(fd);  // a full disk: the trace stops, the program goes on
+            fd = -1;
+            return;
+        }
+    }
+}
+
+std::string traceBytes(std::string_view bytes) {
+    std::string text;
+    text.reserve(bytes.size());
+    for (char c : bytes) {
+        const auto b = static_cast<unsigned char>(c);
+        if (b == '\\') {
+            text += "\\\\";
+        } else if (b >= 32 && b < 127) {
+            text += char(b);
+        } else {
+            text += "\\x";
+            text += hexDigits[b >> 4];
+            text += hexDigits[b & 15];
+        }
+    }
+    return text;
+}
+
+}  // namespace recpad
