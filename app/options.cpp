@@ -16,8 +16,7 @@ constexpr int maxLength = 2048;
 const auto options = std::to_array<OptionSpec>({
     {'R', "read-only", nullptr, "open FILE for reading only: no record can be changed",
      &Options::readOnly, nullptr},
-    {'t', "transfer", "TARGET",
-     "copy FILE to TARGET without its deleted records, without the editor", nullptr,
+    {'t', "transfer", "TARGET", "copy FILE to TARGET without its deleted records", nullptr,
      &Options::target},
     {'f', "force", nullptr, "with -t: empty a TARGET that is not empty first", &Options::force,
      nullptr},

@@ -1,15 +1,12 @@
 // recpad -t: the transfer without the editor makes the same target as Ctrl-K T, refuses what
 // the interactive one asks about, reports on standard error and leaves the terminal alone.
-#include <fcntl.h>
-#include <poll.h>
 #include <signal.h>
 #include <string.h>
 #include <sys/stat.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
-#include <array>
 #include <chrono>
+#include <optional>
 #include <set>
 #include <string>
 #include <utility>

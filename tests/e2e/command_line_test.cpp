@@ -1,12 +1,9 @@
 // The command line: FILE and LENGTH answer the first prompts as if typed, --help and
 // --version print and leave, and a command line recpad cannot take is refused in one line.
-#include <fcntl.h>
-#include <poll.h>
 #include <sys/stat.h>
-#include <sys/wait.h>
-#include <unistd.h>
 
-#include <array>
+#include <set>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -49,6 +46,9 @@ TEST(CommandLine, HelpGoesToStandardOutputAndNamesEveryOption) {
          {"-R, --read-only", "-t, --transfer TARGET", "-f, --force", "-h, --help", "--version"})
         EXPECT_NE(run.out.find(option), std::string::npos) << option;
     EXPECT_EQ(runCaptured(dir, {"-h"}).out, run.out);
+    std::istringstream lines(run.out);
+    for (std::string line; std::getline(lines, line);)
+        EXPECT_LE(line.size(), 80u) << "wider than a terminal: " << line;
 }
 
 TEST(CommandLine, HelpAndVersionLeaveTheTerminalAlone) {
