@@ -33,12 +33,6 @@ std::string dotsWith(const std::vector<Placed>& placed, int records = count) {
     return file;
 }
 
-Keys typed(std::string_view text) {
-    Keys k;
-    for (char c : text) k.emplace_back(1, c);
-    return k;
-}
-
 // Ctrl-Q F, the text and Enter, the options and Enter (none after an empty text).
 Keys find(std::string_view text, std::string_view options = "") {
     Keys k = seq({{key::ctrl('Q'), "F"}, typed(text), {key::enter}});

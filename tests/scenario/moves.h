@@ -1,10 +1,12 @@
-// What the tests of cursor and window moves share: key lists built from repeats, the records of
-// the data file and the row the window shows for one, and a run of keys on that file.
+// What the tests of cursor and window moves share: key lists built from repeats and typed text,
+// the records of the data file and the row the window shows for one, and a run of keys on that
+// file.
 #pragma once
 
 #include <cstddef>
 #include <initializer_list>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "scenario.h"
@@ -15,6 +17,13 @@ using Keys = std::vector<std::string>;
 
 inline Keys rep(const std::string& k, int n) {
     return Keys(std::size_t(n), k);
+}
+
+// A key for each character of `text`, as typed.
+inline Keys typed(std::string_view text) {
+    Keys k;
+    for (char c : text) k.emplace_back(1, c);
+    return k;
 }
 
 inline Keys seq(std::initializer_list<Keys> parts) {

@@ -20,6 +20,7 @@
 #include <vector>
 
 #include "scenario.h"
+#include "tests/support/text.h"
 
 namespace recpad::test {
 namespace {
@@ -320,7 +321,7 @@ class Soak {
             return static_cast<unsigned char>(c) >= ' ' && c != 127;
         });
         const bool hex = !typeable || chance(50);
-        for (char c : hex ? hexOf(text) : text) queueByte(static_cast<unsigned char>(c));
+        for (char c : hex ? support::hex(text) : text) queueByte(static_cast<unsigned char>(c));
         queue(key::enter);
         if (text.empty()) return;
         std::string options = hex ? "x" : "";
@@ -331,16 +332,6 @@ class Soak {
         if (chance(5)) options += "?";
         for (char c : options) queueByte(c);
         queue(key::enter);
-    }
-
-    static std::string hexOf(const std::string& bytes) {
-        static const char digits[] = "0123456789abcdef";
-        std::string text;
-        for (char c : bytes) {
-            text += digits[static_cast<unsigned char>(c) >> 4];
-            text += digits[static_cast<unsigned char>(c) & 15];
-        }
-        return text;
     }
 
     void queueUnboundExtended() {

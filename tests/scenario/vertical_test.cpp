@@ -24,12 +24,6 @@ Keys jump(std::string_view number) {
     return k;
 }
 
-Keys typed(std::string_view text) {
-    Keys k;
-    for (char c : text) k.emplace_back(1, c);
-    return k;
-}
-
 std::string withRecord(std::string file, int n, int length, const std::string& text) {
     file.replace(std::size_t(n - 1) * std::size_t(length), std::size_t(length), text);
     return file;
