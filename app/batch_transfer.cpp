@@ -87,7 +87,7 @@ void printSummary(const BatchTransfer& job, int64_t fileLength, int32_t count,
 }
 
 BatchOutcome transfer(const BatchTransfer& job, Progress& progress) {
-    const FileProbe probe = probeFile(job.fileName);
+    const FileProbe probe = probeFile(job.fileName, OpenFor::reading);
     if (!probe.exists || probe.length == 0) {
         std::cerr << "recpad: " << job.fileShown << ": No such file.\n" << std::flush;
         return {refusedStatus};

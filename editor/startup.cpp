@@ -42,7 +42,8 @@ void showBanner(Console& console) {
 // name is told apart by its directory entry, and a file that exists is opened without the
 // creating open, so one removed meanwhile is not made anew.
 int64_t measureFile(Editor& ed) {
-    const FileProbe probe = probeFile(ed.state.fileName);
+    const FileProbe probe =
+        probeFile(ed.state.fileName, ed.readOnly ? OpenFor::reading : OpenFor::editing);
     return probe.exists ? probe.length : 0;
 }
 

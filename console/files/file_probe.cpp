@@ -5,6 +5,7 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <span>
 
 #include "console/base/program_end.h"
 #include "console/files/file_errors.h"
@@ -37,11 +38,15 @@ int statError(int err) {
     }
 }
 
-// Opened as the editor opens its file, read-write, else write-only, else read-only, but never
-// created: a file removed since it was looked up is missing, not made anew. -1 when missing.
-int openExisting(const std::string& path) {
+// Opened as the file is to be opened, for editing read-write, else write-only, else read-only,
+// but never created: a file removed since it was looked up is missing, not made anew. -1 when
+// missing. A file only to be read is never opened for writing: that could fail where reading
+// does not (a running program), and tells watchers of the file it was written.
+int openExisting(const std::string& path, OpenFor use) {
+    static constexpr int editing[] = {O_RDWR, O_WRONLY, O_RDONLY};
+    static constexpr int reading[] = {O_RDONLY};
     int err = 0;
-    for (int mode : {O_RDWR, O_WRONLY, O_RDONLY}) {
+    for (int mode : use == OpenFor::editing ? std::span<const int>(editing) : reading) {
         const int fd = openRetrying(path, mode | O_NOCTTY);
         if (fd >= 0) return fd;
         if (errno == ENOENT) return -1;
@@ -53,13 +58,13 @@ int openExisting(const std::string& path) {
 
 }  // namespace
 
-FileProbe probeFile(const std::string& name) {
+FileProbe probeFile(const std::string& name, OpenFor use) {
     const std::string path = systemPath(name, true);
     struct stat st {};
     if (::stat(path.c_str(), &st) == 0) {
         if (S_ISDIR(st.st_mode)) failWithError(refused);
         if (st.st_size == 0) return {true, 0};  // refused as no file: nothing to open
-        const int fd = openExisting(path);
+        const int fd = openExisting(path, use);
         if (fd >= 0) {
             const bool measured = ::fstat(fd, &st) == 0;
             ::close(fd);

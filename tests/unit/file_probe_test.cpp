@@ -99,6 +99,16 @@ TEST_F(FileProbeTest, ARunningProgramIsALockError) {
     EXPECT_EQ(errorOf([&] { probe = probeFile("/proc/self/exe"); }), 70);
 }
 
+// Only to be read, it is no lock: the probe does not try to open it for writing.
+TEST_F(FileProbeTest, ARunningProgramToBeReadIsMeasured) {
+    const std::string why = test::whyRunningProgramIsNotLocked();
+    if (!why.empty()) GTEST_SKIP() << why;
+    FileProbe probe;
+    EXPECT_EQ(errorOf([&] { probe = probeFile("/proc/self/exe", OpenFor::reading); }), noError);
+    EXPECT_TRUE(probe.exists);
+    EXPECT_EQ(probe.length, int64_t(fs::file_size("/proc/self/exe")));
+}
+
 // Root opens a file of any mode, so as root the probe runs in a child that has given up root.
 TEST_F(FileProbeTest, AFileThatCannotBeOpenedIsError75) {
     writeFile("closed.dat", "abc");
