@@ -24,8 +24,11 @@ namespace {
 constexpr std::size_t longRecord = 64;
 // A run of kept records this long is written straight from where it lies, as a piece of its
 // own, rather than moved down: moving costs more than the kernel's taking one piece more.
-// It bounds the pieces of a 512 KiB block to 1025, two calls at most.
-constexpr std::size_t longRun = 512;
+// Shorter runs are moved, since each piece costs the kernel more than moving a few KiB: with
+// runs of 512 bytes and more written where they lay, a transfer of 1 GiB with one record of 100
+// bytes in twenty left out spent about a fifth more time in the kernel. It bounds the pieces of
+// a 512 KiB block to 9.
+constexpr std::size_t longRun = std::size_t{64} * 1024;
 
 struct Packing {
     std::size_t length;                     // of a record

@@ -254,8 +254,8 @@ TEST(Transfer, TargetsHoldTheRecordsNotDeletedForEveryLengthAndPattern) {
                     expectTargetKeepsTheRest(length, percent, runs, bytes);
 }
 
-// Every length up to well past the longest read as words, and those about a long run, on files
-// of two read blocks: each way of testing and packing a record meets random patterns.
+// Every length up to well past the longest read as words, and some longer ones, on files of
+// three read blocks: each way of testing and packing a record meets random patterns.
 TEST(Transfer, TargetsHoldTheRecordsNotDeletedForEveryShortLength) {
     std::vector<int> lengths;
     for (int length = 1; length <= 72; ++length) lengths.push_back(length);
