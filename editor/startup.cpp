@@ -3,6 +3,7 @@
 #include "editor/startup.h"
 
 #include <algorithm>
+#include <cctype>
 #include <cstdint>
 #include <limits>
 #include <optional>
@@ -15,6 +16,7 @@
 #include "console/files/file_probe.h"
 #include "console/text/number.h"
 #include "editor/command_loop.h"
+#include "editor/guess_list.h"
 #include "editor/hidden_texts.h"
 
 namespace recpad {
@@ -55,13 +57,32 @@ std::string answer(Console& console, std::string_view prompt, std::optional<std:
     return line;
 }
 
-// The prompt and its answers until one is no "C"; false when that one was out of range.
+// The answers besides a length, in either case, each with the list it prints before the
+// prompt comes again.
+struct ListAnswer {
+    char letter;
+    void (*list)(Editor&);
+};
+constexpr ListAnswer listAnswers[] = {
+    {'C', listCandidateLengths},  // the lengths that divide the file
+    {'?', listLikelyLengths},     // the likeliest lengths, with the first records
+};
+
+const ListAnswer* listAnswer(const std::string& text) {
+    if (text.size() != 1) return nullptr;
+    for (const ListAnswer& a : listAnswers)
+        if (std::toupper(static_cast<unsigned char>(text[0])) == a.letter) return &a;
+    return nullptr;
+}
+
+// The prompt and its answers until one is a number or none; false when that one was out of
+// range.
 bool askRecordLength(Editor& ed) {
     EditorState& st = ed.state;
     for (;;) {
         st.recordLengthText = answer(ed.console, lengthPrompt, ed.given.recordLength);
-        if (isLetterC(st.recordLengthText)) {
-            listCandidateLengths(ed);
+        if (const ListAnswer* list = listAnswer(st.recordLengthText)) {
+            list->list(ed);
             continue;
         }
         // Compared before rounding, so 2048.2 is refused and 0.7 too; no number reads as 0.

@@ -2,6 +2,7 @@
 
 #include <fcntl.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <cerrno>
 #include <climits>
@@ -82,6 +83,18 @@ int openRetrying(const std::string& path, int flags) {
     do fd = ::open(path.c_str(), flags | O_CLOEXEC, 0666);
     while (fd < 0 && errno == EINTR);
     return fd;
+}
+
+int64_t readAt(int fd, char* data, int64_t count, int64_t position) {
+    int64_t done = 0;
+    while (done < count) {
+        ssize_t got = ::pread(fd, data + done, std::size_t(count - done), off_t(position + done));
+        if (got == 0) break;
+        if (got < 0 && errno == EINTR) continue;
+        if (got < 0) return -1;
+        done += got;
+    }
+    return done;
 }
 
 }  // namespace recpad::file_error

@@ -2,6 +2,7 @@
 // probe of a file name, and the emptying and deleting of files by name.
 #pragma once
 
+#include <cstdint>
 #include <string>
 
 #include "console/base/errors.h"
@@ -25,5 +26,9 @@ void requireDirectory(const std::string& directory);
 
 // open(2), retried after a signal; close-on-exec, new files 0666 less the umask.
 int openRetrying(const std::string& path, int flags);
+
+// pread(2) until `count` bytes or the end of the file, retried after a signal; the bytes
+// read, or -1 when the system refuses.
+int64_t readAt(int fd, char* data, int64_t count, int64_t position);
 
 }  // namespace recpad::file_error

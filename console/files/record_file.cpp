@@ -67,18 +67,6 @@ Opened openForRecords(const std::string& path) {
     failWithError(openError(first, false));
 }
 
-int64_t readAt(int fd, char* data, int64_t count, int64_t position) {
-    int64_t done = 0;
-    while (done < count) {
-        ssize_t got = ::pread(fd, data + done, std::size_t(count - done), off_t(position + done));
-        if (got == 0) break;
-        if (got < 0 && errno == EINTR) continue;
-        if (got < 0) return -1;
-        done += got;
-    }
-    return done;
-}
-
 }  // namespace
 
 RecordFile::~RecordFile() {
