@@ -6,6 +6,10 @@ mapping and its two dispatch tables, the second keys of Ctrl-K and of Ctrl-Q, an
 handles. Each key table of doc/recpad.1 (KEYS: "The editor" and "Line input") must name
 exactly those keys, and README.md must hold the same two tables with the same rows and words.
 
+The answers of the record-length prompt besides a number are read from editor/startup.cpp's
+listAnswers table. The manual's "Choosing the record length" must set each in bold, and
+README.md's Answer | Meaning table must list exactly those and a number.
+
 The options are read from the option table of app/options.cpp, which --help prints. The
 manual's OPTIONS section must give each of them a tagged paragraph, and README.md's
 Option | Meaning table must list them in the table's order with --help's own words.
@@ -230,6 +234,60 @@ def check_options(root):
     return len(program)
 
 
+# --- The answers of the record-length prompt ---------------------------------------------------
+
+def length_answers(root):
+    source = (root / "editor/startup.cpp").read_text()
+    match = re.search(r"\blistAnswers\[\]\s*=\s*\{(.*?)\n\};", source, re.S)
+    if not match:
+        problem("editor/startup.cpp: table listAnswers not found")
+        return []
+    answers = re.findall(r"\{'(.)',\s*\w+\}", match.group(1))
+    if not answers:
+        problem("editor/startup.cpp: no row of listAnswers found")
+    return answers
+
+
+def manual_section_bold(root, title):
+    """The words set in bold (.B) in a .SS section of the manual."""
+    words, inside = set(), False
+    for line in (root / "doc/recpad.1").read_text().splitlines():
+        if line.startswith(".SS") or line.startswith(".SH"):
+            inside = line.split(None, 1)[1].strip() == title
+        elif inside and re.match(r"\.B\s", line):
+            words.add(roff_text([line]))
+    return words
+
+
+def readme_answers(root):
+    rows, in_table = [], False
+    for line in (root / "README.md").read_text().splitlines():
+        cells = [markdown_text(c) for c in line.strip().strip("|").split("|")]
+        if line.startswith("|") and cells == ["Answer", "Meaning"]:
+            in_table = True
+        elif not line.startswith("|"):
+            in_table = False
+        elif in_table and not re.fullmatch(r"[-: |]+", line):
+            rows.append(cells[0])
+    return rows
+
+
+def check_length_answers(root):
+    answers = length_answers(root)
+    bold = manual_section_bold(root, "Choosing the record length")
+    for answer in answers:
+        if answer not in bold:
+            problem(f"doc/recpad.1, Choosing the record length: the answer {answer} is not described")
+    readme = readme_answers(root)
+    if not readme:
+        problem("README.md: no Answer | Meaning table")
+    documented = [row for row in readme if row != "a number"]
+    if sorted(documented) != sorted(answers) or "a number" not in readme:
+        problem(f"README.md, Answer | Meaning: lists {readme}, the prompt takes a number and "
+                f"{answers}")
+    return len(answers)
+
+
 # --- The manual page -------------------------------------------------------------------------
 
 def roff_text(lines):
@@ -345,13 +403,15 @@ def main():
         compare(section, program, manual[section], readme.get(readme_heading), readme_heading)
     option_count = check_options(root)
     cancels = check_cancels(root)
+    answer_count = check_length_answers(root)
     if problems:
         print("\n".join("FAIL: " + p for p in problems))
         return 1
     counts = ", ".join(f"{len(manual[s])} rows for {s.lower()}" for s, _, _ in checks)
     print(f"ok: the manual and the README list every bound key, in the same words ({counts}),"
-          f" every option ({option_count}) and the keys that cancel long work"
-          f" ({' and '.join(cancels)} in {len(LONG_WORK)} sections)")
+          f" every option ({option_count}), every answer of the length prompt ({answer_count})"
+          f" and the keys that cancel long work ({' and '.join(cancels)} in {len(LONG_WORK)}"
+          f" sections)")
     return 0
 
 
