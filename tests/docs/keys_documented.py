@@ -201,17 +201,22 @@ def manual_options(root):
     return words
 
 
-def readme_options(root):
+def readme_table(root, heading):
+    """The rows (first cell, second cell) of README.md's table whose heading cells are these."""
     rows, in_table = [], False
     for line in (root / "README.md").read_text().splitlines():
         cells = [markdown_text(c) for c in line.strip().strip("|").split("|")]
-        if line.startswith("|") and cells == ["Option", "Meaning"]:
+        if line.startswith("|") and cells == heading:
             in_table = True
         elif not line.startswith("|"):
             in_table = False
         elif in_table and not re.fullmatch(r"[-: |]+", line):
             rows.append((cells[0], cells[1]))
     return rows
+
+
+def readme_options(root):
+    return readme_table(root, ["Option", "Meaning"])
 
 
 def check_options(root):
@@ -259,26 +264,13 @@ def manual_section_bold(root, title):
     return words
 
 
-def readme_answers(root):
-    rows, in_table = [], False
-    for line in (root / "README.md").read_text().splitlines():
-        cells = [markdown_text(c) for c in line.strip().strip("|").split("|")]
-        if line.startswith("|") and cells == ["Answer", "Meaning"]:
-            in_table = True
-        elif not line.startswith("|"):
-            in_table = False
-        elif in_table and not re.fullmatch(r"[-: |]+", line):
-            rows.append(cells[0])
-    return rows
-
-
 def check_length_answers(root):
     answers = length_answers(root)
     bold = manual_section_bold(root, "Choosing the record length")
     for answer in answers:
         if answer not in bold:
             problem(f"doc/recpad.1, Choosing the record length: the answer {answer} is not described")
-    readme = readme_answers(root)
+    readme = [answer for answer, _ in readme_table(root, ["Answer", "Meaning"])]
     if not readme:
         problem("README.md: no Answer | Meaning table")
     documented = [row for row in readme if row != "a number"]

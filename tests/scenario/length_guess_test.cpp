@@ -89,11 +89,18 @@ std::vector<LengthRow> checkList(Scenario& s, const std::string& file, int top) 
     return lengths;
 }
 
-TEST(LengthGuess, QuestionMarkListsTheLikeliestLengthsWithTheirFirstRecordsThenThePrompt) {
-    Scenario s;
+// The file of 40 customers opened, and the answers given at the length prompt.
+std::string answerForCustomers(Scenario& s, const std::vector<std::string>& answers) {
     const std::string file = customers(40);
     s.writeFile("CUST.DAT", file);
-    s.line("CUST.DAT").line("?");
+    s.line("CUST.DAT");
+    for (const std::string& a : answers) s.line(a);
+    return file;
+}
+
+TEST(LengthGuess, QuestionMarkListsTheLikeliestLengthsWithTheirFirstRecordsThenThePrompt) {
+    Scenario s;
+    const std::string file = answerForCustomers(s, {"?"});
     EXPECT_EQ(s.run().kind, ProgramEnd::Kind::inputEnded);
     // Rows 11-24 are the region: the ? line has scrolled away, the prompt stands on row 24.
     const std::vector<LengthRow> lengths = checkList(s, file, 11);
@@ -112,9 +119,8 @@ TEST(LengthGuess, QuestionMarkListsTheLikeliestLengthsWithTheirFirstRecordsThenT
 
 TEST(LengthGuess, TheLengthTypedAfterTheListOpensTheEditor) {
     Scenario s;
-    const std::string file = customers(40);
-    s.writeFile("CUST.DAT", file);
-    s.line("CUST.DAT").line("?").line("64").type("c");
+    const std::string file = answerForCustomers(s, {"?", "64"});
+    s.type("c");
     s.run();
     EXPECT_EQ(s.state().recordLength, 64);
     EXPECT_EQ(s.state().recordCount, 40);
@@ -150,9 +156,7 @@ TEST(LengthGuess, OnlyAQuestionMarkOnItsOwnAsksForTheList) {
 
 TEST(LengthGuess, AListAfterTheCandidateListsScrollsTheRegionAsTheyDo) {
     Scenario s;
-    const std::string file = customers(40);
-    s.writeFile("CUST.DAT", file);
-    s.line("CUST.DAT").line("c").line("?").line("c");
+    answerForCustomers(s, {"c", "?", "c"});
     s.run();
     EXPECT_EQ(s.rowTrimmed(24), lengthPrompt) << s.screen();
     EXPECT_EQ(s.rowTrimmed(23),
