@@ -230,6 +230,7 @@ void setSureness(std::vector<LengthCandidate>& ranked) {
 std::vector<LengthCandidate> scored(const std::vector<int32_t>& lengths, ColumnMeasure& measure,
                                     const FileShape& shape) {
     std::vector<LengthCandidate> ranked;
+    ranked.reserve(lengths.size());
     for (int32_t length : lengths)
         ranked.push_back({length, measure.saved(length) + shape.bits(length), 0});
     return ranked;
