@@ -6,6 +6,7 @@
 #include <string>
 
 #include "app/batch_transfer.h"
+#include "app/guess_command.h"
 #include "app/options.h"
 #include "console/base/program_end.h"
 #include "console/files/record_file.h"
@@ -53,6 +54,14 @@ bool takeTransfer(const Options& options, BatchTransfer& job, std::string& probl
     job.targetShown = shownArgument(*options.target);
     job.recordLength = std::stoi(*options.recordLength);  // checked: 1 to 2048
     job.force = options.force;
+    return true;
+}
+
+bool takeGuess(const Options& options, GuessCommand& guess, std::string& problem) {
+    std::optional<std::string> file = takeName(*options.fileName, "FILE", problem);
+    if (!file) return false;
+    guess.fileName = *file;
+    guess.fileShown = shownArgument(*options.fileName);
     return true;
 }
 
@@ -109,9 +118,16 @@ int main(int argc, char** argv) {
     std::string problem = line.problem;
     GivenAnswers given;
     BatchTransfer job;
+    GuessCommand guess;
     const bool batch = options.target.has_value();
-    if (problem.empty() && !options.help && !options.version)
-        batch ? takeTransfer(options, job, problem) : takeAnswers(options, given, problem);
+    if (problem.empty() && !options.help && !options.version) {
+        if (batch)
+            takeTransfer(options, job, problem);
+        else if (options.guess)
+            takeGuess(options, guess, problem);
+        else
+            takeAnswers(options, given, problem);
+    }
     if (!problem.empty()) {
         std::cerr << usageError(problem) << "\n" << std::flush;
         return usageStatus;
@@ -125,5 +141,6 @@ int main(int argc, char** argv) {
         return 0;
     }
     if (batch) return runBatch(job);
+    if (options.guess) return runGuess(guess);
     return runEditor(given, options.readOnly);
 }

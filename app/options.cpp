@@ -20,6 +20,8 @@ const auto options = std::to_array<OptionSpec>({
      &Options::target},
     {'f', "force", nullptr, "with -t: empty a TARGET that is not empty first", &Options::force,
      nullptr},
+    {'\0', "guess", nullptr, "list the likeliest record lengths of FILE and exit", &Options::guess,
+     nullptr},
     {'h', "help", nullptr, "show this help and exit", &Options::help, nullptr},
     {'\0', "version", nullptr, "show the version and exit", &Options::version, nullptr},
 });
@@ -144,6 +146,11 @@ std::string checkCombination(const Options& o) {
     if (o.recordLength && !isRecordLength(*o.recordLength))
         return "LENGTH " + quoted(*o.recordLength) + " is not a whole number from 1 to 2048, or C";
     if (o.force && !o.target) return "--force goes with --transfer";
+    if (o.guess) {
+        if (o.target) return "--guess and --transfer go each on its own";
+        if (!o.fileName) return "--guess needs FILE";
+        if (o.recordLength) return "--guess takes FILE only, no LENGTH";
+    }
     if (!o.target) return {};
     if (o.target->empty()) return "the TARGET of --transfer is empty";
     if (!o.recordLength) return "--transfer needs FILE and LENGTH";

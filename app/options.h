@@ -14,6 +14,7 @@ struct Options {
     bool readOnly = false;                    // -R: the data file is never opened for writing
     std::optional<std::string> target;        // -t: the batch transfer's target
     bool force = false;                       // -f: a target that is not empty is emptied
+    bool guess = false;                       // --guess: the likeliest lengths of FILE
     std::optional<std::string> fileName;      // FILE, bytes as the shell passed them
     std::optional<std::string> recordLength;  // LENGTH: 1-2048, or C
 };

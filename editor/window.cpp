@@ -51,10 +51,14 @@ std::string visibleSlice(Editor& ed, int row) {
     return slice;
 }
 
-void printSubstituted(Editor& ed, std::string_view text) {
+std::string shownAsInWindow(std::string_view text) {
     std::string shown(text);
     for (char& c : shown) c = shownAs.code[static_cast<unsigned char>(c)];
-    ed.console.printText(shown);
+    return shown;
+}
+
+void printSubstituted(Editor& ed, std::string_view text) {
+    ed.console.printText(shownAsInWindow(text));
 }
 
 // The slice is always 80 bytes, so nothing of an earlier, longer or shifted text survives.

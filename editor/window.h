@@ -9,6 +9,9 @@
 namespace recpad {
 
 std::string visibleSlice(Editor& ed, int row);  // exactly 80 bytes
+// The bytes with the display codes the window shows them by: the bytes the console would act
+// on become the codes of their look-alikes, so that each takes one cell.
+std::string shownAsInWindow(std::string_view text);
 void printSubstituted(Editor& ed, std::string_view text);
 void repaintRow(Editor& ed, int row);
 void redrawWindow(Editor& ed);

@@ -42,8 +42,8 @@ TEST(CommandLine, HelpGoesToStandardOutputAndNamesEveryOption) {
     EXPECT_TRUE(endedNormally(run.status));
     EXPECT_EQ(run.err, "");
     EXPECT_EQ(run.out.find("Usage: recpad [OPTIONS] [FILE [LENGTH]]\n"), 0u) << run.out;
-    for (const char* option :
-         {"-R, --read-only", "-t, --transfer TARGET", "-f, --force", "-h, --help", "--version"})
+    for (const char* option : {"-R, --read-only", "-t, --transfer TARGET", "-f, --force", "--guess",
+                               "-h, --help", "--version"})
         EXPECT_NE(run.out.find(option), std::string::npos) << option;
     EXPECT_EQ(runCaptured(dir, {"-h"}).out, run.out);
     std::istringstream lines(run.out);
@@ -106,6 +106,12 @@ TEST(CommandLine, BadCommandLinesAreRefusedInOneLine) {
         {{"bad\xff.dat"},
          "recpad: FILE holds a character that code page 437 cannot show, or bytes that are no "
          "UTF-8"},
+        {{"--guess"}, "recpad: --guess needs FILE"},
+        {{"--guess", "DATA.DAT", "10"}, "recpad: --guess takes FILE only, no LENGTH"},
+        {{"--guess", "DATA.DAT", "c"}, "recpad: --guess takes FILE only, no LENGTH"},
+        {{"--guess=yes", "DATA.DAT"}, "recpad: option --guess takes no value"},
+        {{"--guess", "-t", "OUT.DAT", "DATA.DAT", "10"},
+         "recpad: --guess and --transfer go each on its own"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.message);

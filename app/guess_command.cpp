@@ -1,0 +1,56 @@
+#include "app/guess_command.h"
+
+#include <iostream>
+#include <string>
+
+#include "console/base/program_end.h"
+#include "console/files/file_probe.h"
+#include "console/files/file_sample.h"
+#include "console/text/glyphs.h"
+#include "editor/guess_list.h"
+#include "editor/length_guess.h"
+#include "editor/window.h"
+
+namespace recpad {
+
+namespace {
+
+constexpr int refusedStatus = 1;
+
+// The cells of a line as UTF-8, each byte its glyph: no byte of the file reaches the output as
+// a control. A record is first given the display codes the window shows it with.
+std::string outputLine(const GuessLine& line) {
+    const std::string cells = line.record ? shownAsInWindow(line.text) : line.text;
+    std::string out;
+    for (char c : cells) out += glyphUtf8(static_cast<unsigned char>(c));
+    return out;
+}
+
+int guess(const GuessCommand& command) {
+    const FileProbe probe = probeFile(command.fileName);
+    const FileSample sample = probe.exists && probe.length > 0
+                                  ? readFileSample(command.fileName, guessHeadBytes, guessTailBytes)
+                                  : FileSample{};
+    if (!sample.exists || sample.length == 0) {
+        std::cerr << "recpad: " << command.fileShown << ": No such file.\n" << std::flush;
+        return refusedStatus;
+    }
+    std::string text;
+    for (const GuessLine& line : likelyLengthLines(sample)) text += outputLine(line) + "\n";
+    std::cout << text << std::flush;
+    return std::cout ? 0 : refusedStatus;
+}
+
+}  // namespace
+
+int runGuess(const GuessCommand& command) {
+    try {
+        return guess(command);
+    } catch (const ProgramEnd& end) {
+        if (end.kind == ProgramEnd::Kind::error) std::cerr << errorReport(end) << "\n";
+        std::cerr << std::flush;
+        return exitStatus(end);
+    }
+}
+
+}  // namespace recpad
