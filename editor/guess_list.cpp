@@ -14,7 +14,10 @@ namespace {
 // The number format of the console for a count that may pass the 32-bit range (a huge file
 // with a short length): a blank for the sign, the digits, a blank.
 std::string countText(int64_t value) {
-    return " " + std::to_string(value) + " ";
+    std::string text(1, ' ');
+    text += std::to_string(value);
+    text += ' ';
+    return text;
 }
 
 std::string lengthLine(const LengthCandidate& c, int64_t fileLength) {

@@ -21,8 +21,8 @@ namespace {
 constexpr int32_t maxLength = 2048;
 constexpr unsigned char endOfFileByte = 0x1A;
 
-constexpr std::size_t lagWindow = std::size_t{128} << 10;     // bytes compared per length
-constexpr std::size_t columnWindow = std::size_t{256} << 10;  // bytes measured as columns
+constexpr std::size_t lagWindow = std::size_t{64} << 10;      // bytes compared per length
+constexpr std::size_t columnWindow = std::size_t{128} << 10;  // bytes measured as columns
 constexpr int closestRepeats = 24;  // lengths taken from the first pass, best first
 constexpr int divisorsOfBest = 8;   // of which the divisors are taken too
 
@@ -36,8 +36,9 @@ constexpr int evenLinesCounted = 64;
 constexpr unsigned char lineFeed = 0x0A;
 // What a length must save, in bits, before the guess is at all sure of it.
 constexpr double chanceBits = 48;
-// How fast the sureness falls with a score's distance from the best, as a share of the best.
-constexpr double surenessScale = 0.02;
+// How fast the sureness falls with a score's distance from the best: by e for this many
+// times the square root of the best, the spread of a sum of that many bits' worth of chances.
+constexpr double surenessSpread = 2;
 
 using Bytes = std::basic_string_view<unsigned char>;
 
@@ -218,9 +219,8 @@ void findEvenLines(Bytes data, FileShape& shape) {
 void setSureness(std::vector<LengthCandidate>& ranked) {
     if (ranked.empty()) return;
     const double reference = std::max(ranked.front().score, chanceBits);
-    auto weight = [&](double s) {
-        return std::exp(-(reference - s) / (surenessScale * reference));
-    };
+    const double spread = surenessSpread * std::sqrt(reference);
+    auto weight = [&](double s) { return std::exp(-(reference - s) / spread); };
     double sum = weight(chanceBits);
     for (const LengthCandidate& c : ranked) sum += weight(c.score);
     for (LengthCandidate& c : ranked)
@@ -244,8 +244,9 @@ int64_t trailingEndOfFileBytes(std::string_view tail) {
 }
 
 std::vector<LengthCandidate> rankRecordLengths(const LengthSample& sample) {
-    const int64_t dataLength =
-        std::max<int64_t>(0, sample.fileLength - trailingEndOfFileBytes(sample.tail));
+    // A file of nothing but 0x1A is taken as it is: those bytes are its data.
+    int64_t dataLength = sample.fileLength - trailingEndOfFileBytes(sample.tail);
+    if (dataLength <= 0) dataLength = sample.fileLength;
     Bytes data = asBytes(sample.head);
     if (int64_t(data.size()) > dataLength) data = data.substr(0, std::size_t(dataLength));
     FileShape shape{dataLength};

@@ -260,5 +260,40 @@ TEST(LengthGuess, TheTrueLengthRanksFirstInNearlyAllGeneratedFilesAndInTheTopThr
     EXPECT_EQ(topThree, files);
 }
 
+TEST(LengthGuess, BytesWithNoRecordsInThemLeaveTheGuessUnsure) {
+    Rng rng{12345};
+    std::string noise;
+    for (int i = 0; i < 300000; ++i) noise += char(rng.below(256));
+    const std::vector<LengthCandidate> ranked = rankRecordLengths(sampleOf(noise));
+    ASSERT_FALSE(ranked.empty());
+    for (std::size_t i = 0; i < 3; ++i)
+        EXPECT_LE(ranked[i].percent, 10) << "length " << ranked[i].length;
+}
+
+TEST(LengthGuess, TrailingEndOfFileBytesAreCountedFromTheEnd) {
+    const struct {
+        std::string tail;
+        int64_t count;
+    } cases[] = {{"", 0},
+                 {"abc", 0},
+                 {"abc\x1A", 1},
+                 {"a\x1A\x1A\x1A", 3},
+                 {"\x1A\x1A", 2},
+                 {"\x1A"
+                  "b",
+                  0}};
+    for (const auto& c : cases) EXPECT_EQ(trailingEndOfFileBytes(c.tail), c.count) << c.tail;
+}
+
+// Bytes of 0x1A that are all the file holds are no mark after its records: the guess keeps
+// them, unsure, and prefers a length they fill.
+TEST(LengthGuess, AFileOfNothingButEndOfFileBytesIsTakenAsItsData) {
+    const std::string file(6, '\x1A');
+    const std::vector<LengthCandidate> ranked = rankRecordLengths(sampleOf(file));
+    ASSERT_FALSE(ranked.empty());
+    for (const LengthCandidate& c : ranked) EXPECT_LE(c.percent, 10) << "length " << c.length;
+    EXPECT_EQ(6 % ranked.front().length, 0) << ranked.front().length;
+}
+
 }  // namespace
 }  // namespace recpad
