@@ -11,6 +11,7 @@
 
 #include "e2e_support.h"
 #include "pty_session.h"
+#include "tests/support/text.h"
 
 namespace recpad::e2e {
 namespace {
@@ -34,10 +35,6 @@ std::vector<std::string> linesOf(const std::string& text) {
     std::istringstream in(text);
     for (std::string line; std::getline(in, line);) lines.push_back(line);
     return lines;
-}
-
-std::string trimmed(std::string text) {
-    return text.erase(text.find_last_not_of(' ') + 1);
 }
 
 TEST(LengthGuess, QuestionMarkOnTheExampleFileRanks64FirstWithItsFirstRecords) {
@@ -80,7 +77,7 @@ TEST(GuessOption, PrintsTheListThatQuestionMarkShows) {
     PtySession s(dir.launch());
     ASSERT_TRUE(askForTheList(s, "customers.dat")) << s.screenText();
     for (std::size_t i = 0; i < lines.size(); ++i)
-        EXPECT_EQ(trimmed(lines[i]), s.rowText(11 + int(i))) << "line " << i + 1;
+        EXPECT_EQ(support::trimmed(lines[i]), s.rowText(11 + int(i))) << "line " << i + 1;
     EXPECT_EQ(dir.read("customers.dat"), exampleFile());
 }
 
