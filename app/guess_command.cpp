@@ -27,7 +27,7 @@ std::string outputLine(const GuessLine& line) {
 }
 
 int guess(const GuessCommand& command) {
-    const FileProbe probe = probeFile(command.fileName);
+    const FileProbe probe = probeFile(command.fileName, OpenFor::reading);
     const FileSample sample = probe.exists && probe.length > 0
                                   ? readFileSample(command.fileName, guessHeadBytes, guessTailBytes)
                                   : FileSample{};
