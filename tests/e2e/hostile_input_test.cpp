@@ -10,6 +10,7 @@
 #include "console/text/glyphs.h"
 #include "e2e_support.h"
 #include "pty_session.h"
+#include "tests/support/display_codes.h"
 
 namespace recpad::e2e {
 namespace {
@@ -120,15 +121,9 @@ TEST(HostileInput, TheScanTellsInjectedSequencesFromTheProgramsOwn) {
 // What the window shows for a record byte: the display code of a control the console acts
 // on, then that code's glyph.
 std::string shownGlyphs(std::string_view record) {
-    static const std::map<unsigned char, unsigned char> displayCodes = {
-        {13, 27},  {10, 25},  {11, 139}, {12, 23}, {28, 156},
-        {29, 157}, {30, 158}, {31, 159}, {9, 137}, {7, 135}};
     std::string out;
-    for (char c : record.substr(0, 80)) {
-        auto b = static_cast<unsigned char>(c);
-        auto code = displayCodes.find(b);
-        out += glyphUtf8(code == displayCodes.end() ? b : code->second);
-    }
+    for (char c : record.substr(0, 80))
+        out += glyphUtf8(support::displayCode(static_cast<unsigned char>(c)));
     out.erase(out.find_last_not_of(' ') + 1);
     return out;
 }

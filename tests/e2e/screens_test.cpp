@@ -8,6 +8,7 @@
 #include "console/text/glyphs.h"
 #include "e2e_support.h"
 #include "pty_session.h"
+#include "tests/support/display_codes.h"
 
 namespace recpad::e2e {
 namespace {
@@ -16,28 +17,7 @@ namespace fs = std::filesystem;
 
 const std::string helpLine = " ^KD=Done   ^KT=Transfer/remove deletes   ^KQ=Quit, don't save";
 
-// The byte a window cell shows for a record byte: the bytes the console would act on are
-// shown as display codes, every other byte as itself.
-unsigned char displayCode(unsigned char byte) {
-    switch (byte) {
-        case 13:
-            return 27;
-        case 10:
-            return 25;
-        case 12:
-            return 23;
-        case 7:
-        case 9:
-        case 11:
-        case 28:
-        case 29:
-        case 30:
-        case 31:
-            return byte + 128;
-        default:
-            return byte;
-    }
-}
+using support::displayCode;
 
 // What a piece of output draws: everything but the control sequences (CSI) that place the
 // cursor and set attributes.

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "scenario.h"
+#include "tests/support/display_codes.h"
 
 namespace recpad::test {
 namespace {
@@ -15,11 +16,7 @@ const std::string marker10(10, char(250));
 // would act on replaced by their display codes.
 std::string shown(std::string text) {
     text.resize(80, ' ');
-    const unsigned char from[] = {13, 10, 11, 12, 28, 29, 30, 31, 9, 7};
-    const unsigned char to[] = {27, 25, 139, 23, 156, 157, 158, 159, 137, 135};
-    for (char& c : text)
-        for (std::size_t i = 0; i < sizeof from; ++i)
-            if (static_cast<unsigned char>(c) == from[i]) c = char(to[i]);
+    for (char& c : text) c = char(support::displayCode(static_cast<unsigned char>(c)));
     return text;
 }
 

@@ -20,6 +20,7 @@
 #include <vector>
 
 #include "scenario.h"
+#include "tests/support/display_codes.h"
 #include "tests/support/text.h"
 
 namespace recpad::test {
@@ -49,32 +50,7 @@ std::string number(int64_t value) {
     return (value < 0 ? "" : " ") + std::to_string(value) + " ";
 }
 
-unsigned char shownAs(unsigned char byte) {
-    switch (byte) {
-        case 13:
-            return 27;
-        case 10:
-            return 25;
-        case 11:
-            return 139;
-        case 12:
-            return 23;
-        case 28:
-            return 156;
-        case 29:
-            return 157;
-        case 30:
-            return 158;
-        case 31:
-            return 159;
-        case 9:
-            return 137;
-        case 7:
-            return 135;
-        default:
-            return byte;
-    }
-}
+using support::displayCode;
 
 std::string fitted(std::string text, int32_t length) {
     text.resize(std::size_t(length), ' ');
@@ -524,7 +500,7 @@ class Soak {
             for (int c = 1; c <= screenColumns; ++c) {
                 std::size_t at = std::size_t(left - 1 + c - 1);
                 unsigned char want =
-                    at < text.size() ? shownAs(static_cast<unsigned char>(text[at])) : ' ';
+                    at < text.size() ? displayCode(static_cast<unsigned char>(text[at])) : ' ';
                 const Cell& cell = s.console.cell(r, c);
                 if (cell.byte != want || cell.foreground != lightGrey || cell.background != black) {
                     fail("screen row " + std::to_string(r) + " column " + std::to_string(c) +
