@@ -14,9 +14,12 @@
 #include "console/base/program_end.h"
 #include "console/screen/console.h"
 #include "console/terminal/key_decoder.h"
+#include "tests/support/keys.h"
 #include "tests/support/text.h"
 
 namespace recpad::checks {
+
+namespace pcScan = support::pcScan;
 
 // The bytes in hex behind a blank, for the reports.
 inline std::string hex(std::string_view bytes) {
@@ -27,30 +30,30 @@ inline std::string hex(std::string_view bytes) {
 // glyph key of a control byte.
 inline bool validKeyText(const std::string& key) {
     static constexpr unsigned char codes[] = {3,
-                                              scan::shiftTab,
-                                              scan::home,
-                                              scan::up,
-                                              scan::pgUp,
-                                              scan::left,
-                                              scan::right,
-                                              scan::end,
-                                              scan::down,
-                                              scan::pgDn,
-                                              scan::ins,
-                                              scan::del,
-                                              scan::ctrlLeft,
-                                              scan::ctrlRight,
-                                              scan::ctrlEnd,
-                                              scan::ctrlPgDn,
-                                              scan::ctrlPgUp,
-                                              scan::f11,
-                                              scan::f12,
+                                              pcScan::shiftTab,
+                                              pcScan::home,
+                                              pcScan::up,
+                                              pcScan::pgUp,
+                                              pcScan::left,
+                                              pcScan::right,
+                                              pcScan::end,
+                                              pcScan::down,
+                                              pcScan::pgDn,
+                                              pcScan::ins,
+                                              pcScan::del,
+                                              pcScan::ctrlLeft,
+                                              pcScan::ctrlRight,
+                                              pcScan::ctrlEnd,
+                                              pcScan::ctrlPgDn,
+                                              pcScan::ctrlPgUp,
+                                              pcScan::f11,
+                                              pcScan::f12,
                                               119};
     if (key.size() == 1) return key[0] != '\0';
     if (isGlyphKey(key)) return glyphKeyByte(key) >= 1 && glyphKeyByte(key) < 32;
     if (key.size() != 2 || key[0] != '\0') return false;
     auto code = static_cast<unsigned char>(key[1]);
-    if (code >= scan::f1 && code <= scan::f10) return true;
+    if (code >= pcScan::f1 && code <= pcScan::f10) return true;
     for (unsigned char c : codes)
         if (c == code) return true;
     return false;

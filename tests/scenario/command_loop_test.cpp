@@ -11,7 +11,7 @@
 namespace recpad::test {
 namespace {
 
-using Keys = std::vector<std::string>;
+using support::Keys;
 
 // Everything a key could have changed: screen, cursor, state, page, flags, bells.
 std::string observable(Scenario& s) {
@@ -38,19 +38,19 @@ std::string runKeys(const Keys& keys, const std::string& data = makeRecords(45, 
 
 ExtendedKeys pcKeys() {
     ExtendedKeys k;
-    k.home = extendedKey(scan::home);
-    k.end = extendedKey(scan::end);
-    k.left = extendedKey(scan::left);
-    k.right = extendedKey(scan::right);
-    k.up = extendedKey(scan::up);
-    k.down = extendedKey(scan::down);
-    k.pgUp = extendedKey(scan::pgUp);
-    k.pgDn = extendedKey(scan::pgDn);
-    k.ctrlPgUp = extendedKey(scan::ctrlPgUp);
-    k.ctrlPgDn = extendedKey(scan::ctrlPgDn);
-    k.ins = extendedKey(scan::ins);
-    k.del = extendedKey(scan::del);
-    k.shiftTab = extendedKey(scan::shiftTab);
+    k.home = support::extended(support::pcScan::home);
+    k.end = support::extended(support::pcScan::end);
+    k.left = support::extended(support::pcScan::left);
+    k.right = support::extended(support::pcScan::right);
+    k.up = support::extended(support::pcScan::up);
+    k.down = support::extended(support::pcScan::down);
+    k.pgUp = support::extended(support::pcScan::pgUp);
+    k.pgDn = support::extended(support::pcScan::pgDn);
+    k.ctrlPgUp = support::extended(support::pcScan::ctrlPgUp);
+    k.ctrlPgDn = support::extended(support::pcScan::ctrlPgDn);
+    k.ins = support::extended(support::pcScan::ins);
+    k.del = support::extended(support::pcScan::del);
+    k.shiftTab = support::extended(support::pcScan::shiftTab);
     return k;
 }
 
@@ -214,7 +214,7 @@ TEST(CommandLoop, KeysWithoutABindingChangeNothing) {
                           key::ctrlLeft,
                           key::ctrlRight,
                           key::ctrlEnd,
-                          extendedKey(scan::f12)};
+                          key::f12};
     const Keys before = {key::right, key::right, key::down};
     Keys withUnbound = before;
     withUnbound.insert(withUnbound.end(), unbound.begin(), unbound.end());

@@ -6,6 +6,7 @@
 
 #include "scenario.h"
 #include "tests/support/display_codes.h"
+#include "tests/support/keys.h"
 
 namespace recpad::test {
 namespace {
@@ -20,14 +21,9 @@ std::string shown(std::string text) {
     return text;
 }
 
-std::vector<std::string> repeat(const std::string& k, int times) {
-    return std::vector<std::string>(std::size_t(times), k);
-}
-
-std::vector<std::string> operator+(std::vector<std::string> a, const std::vector<std::string>& b) {
-    a.insert(a.end(), b.begin(), b.end());
-    return a;
-}
+using support::Keys;
+using support::rep;
+using support::seq;
 
 struct RowEditCase {
     const char* name;
@@ -49,21 +45,19 @@ TEST(LineEdit, EditsOfOneRowChangeItsTextFlagAndScreenRow) {
         return t.replace(at, bytes.size(), bytes);
     };
     auto without = [&](std::size_t at) { return std::string(r1).erase(at, 1); };
-    const std::vector<std::string> shorten = repeat(del, 3);  // row of 7 bytes: r1 from column 4
+    const Keys shorten = rep(del, 3);  // row of 7 bytes: r1 from column 4
     const std::string short7 = r1.substr(3);
 
     const RowEditCase cases[] = {
-        {"overtype replaces the byte under the cursor",
-         repeat(right, 2) + std::vector<std::string>{"X"}, with(2, "X"), 4, true, 0, 0},
+        {"overtype replaces the byte under the cursor", seq({rep(right, 2), {"X"}}), with(2, "X"),
+         4, true, 0, 0},
         {"overtype of the same byte still flags the row", {"R"}, r1, 2, true, 0, 0},
-        {"insert puts the key before the byte under the cursor",
-         std::vector<std::string>{ins} + repeat(right, 2) + std::vector<std::string>{"X"},
+        {"insert puts the key before the byte under the cursor", seq({{ins}, rep(right, 2), {"X"}}),
          std::string(r1).insert(2, "X"), 4, true, 0, 0},
         {"insert beyond a shortened row appends at the row's end",
-         shorten + std::vector<std::string>{ins} + repeat(right, 8) + std::vector<std::string>{"X"},
-         short7 + "X", 10, true, 0, 0},
+         seq({shorten, {ins}, rep(right, 8), {"X"}}), short7 + "X", 10, true, 0, 0},
         {"overtype beyond a shortened row pads with blanks up to the cursor",
-         shorten + repeat(right, 8) + std::vector<std::string>{"X"}, short7 + " X", 10, true, 0, 0},
+         seq({shorten, rep(right, 8), {"X"}}), short7 + " X", 10, true, 0, 0},
         {"a byte from 128 up types like a printable key", {"\xE9"}, with(0, "\xE9"), 2, true, 0, 0},
         {"Ctrl-P, a printable key, then Ctrl-Y types the byte 25",
          {ctrlP, "A", key::ctrl('Y')},
@@ -95,19 +89,18 @@ TEST(LineEdit, EditsOfOneRowChangeItsTextFlagAndScreenRow) {
          0,
          0},
         {"Ctrl-P then Ctrl-S moves left and stays armed",
-         repeat(right, 2) + std::vector<std::string>{ctrlP, key::ctrl('S')}, r1, 2, false, 0, 1},
-        {"Del removes the byte under the cursor", repeat(right, 2) + std::vector<std::string>{del},
-         without(2), 3, true, 0, 0},
-        {"Del beyond the row's end keeps the text",
-         shorten + repeat(right, 8) + std::vector<std::string>{del}, short7, 9, true, 0, 0},
-        {"Backspace removes the byte left of the cursor",
-         repeat(right, 4) + std::vector<std::string>{bs}, without(3), 4, true, 0, 0},
+         seq({rep(right, 2), {ctrlP, key::ctrl('S')}}), r1, 2, false, 0, 1},
+        {"Del removes the byte under the cursor", seq({rep(right, 2), {del}}), without(2), 3, true,
+         0, 0},
+        {"Del beyond the row's end keeps the text", seq({shorten, rep(right, 8), {del}}), short7, 9,
+         true, 0, 0},
+        {"Backspace removes the byte left of the cursor", seq({rep(right, 4), {bs}}), without(3), 4,
+         true, 0, 0},
         {"Backspace at record column 1 only rings the bell", {bs}, r1, 1, false, 1, 0},
         {"Backspace just behind a shortened row removes its last byte",
-         shorten + repeat(right, 7) + std::vector<std::string>{bs}, short7.substr(0, 6), 7, true, 0,
-         0},
+         seq({shorten, rep(right, 7), {bs}}), short7.substr(0, 6), 7, true, 0, 0},
         {"Backspace two columns behind a shortened row keeps the text",
-         shorten + repeat(right, 8) + std::vector<std::string>{bs}, short7, 8, true, 0, 0},
+         seq({shorten, rep(right, 8), {bs}}), short7, 8, true, 0, 0},
         {"Ctrl-Y on a lengthened row leaves exactly the marker",
          {ins, "A", "B", key::ctrl('Y')},
          marker10,
@@ -115,8 +108,8 @@ TEST(LineEdit, EditsOfOneRowChangeItsTextFlagAndScreenRow) {
          true,
          0,
          0},
-        {"Ctrl-Y on a shortened row leaves exactly the marker",
-         shorten + std::vector<std::string>{key::ctrl('Y')}, marker10, 1, true, 0, 0},
+        {"Ctrl-Y on a shortened row leaves exactly the marker", seq({shorten, {key::ctrl('Y')}}),
+         marker10, 1, true, 0, 0},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -301,14 +294,13 @@ TEST(LineEdit, EscShowsTheCodeUnderTheCursorInDecimalAndHex) {
     } cases[] = {
         {"a blank", {}, "ASCII 32  HEX 20    ", 1},
         {"A", {key::right}, "ASCII 65  HEX 41    ", 2},
-        {"the byte 0", repeat(key::right, 2), "ASCII 0  HEX 0      ", 3},
-        {"the byte 255", repeat(key::right, 3), "ASCII 255  HEX FF   ", 4},
+        {"the byte 0", rep(key::right, 2), "ASCII 0  HEX 0      ", 3},
+        {"the byte 255", rep(key::right, 3), "ASCII 255  HEX FF   ", 4},
         {"a shorter display covers a longer one",
-         repeat(key::right, 3) + std::vector<std::string>{key::esc, key::left, key::left},
-         "ASCII 65  HEX 41    ", 2},
-        {"a control byte", repeat(key::right, 4), "ASCII 31  HEX 1F    ", 5},
+         seq({rep(key::right, 3), {key::esc, key::left, key::left}}), "ASCII 65  HEX 41    ", 2},
+        {"a control byte", rep(key::right, 4), "ASCII 31  HEX 1F    ", 5},
         // Beyond a shortened row's end the window shows a blank and a write would put one there.
-        {"beyond a shortened row's end", repeat(key::del, 6) + repeat(key::right, 5),
+        {"beyond a shortened row's end", seq({rep(key::del, 6), rep(key::right, 5)}),
          "ASCII 32  HEX 20    ", 6},
     };
     for (const auto& c : cases) {

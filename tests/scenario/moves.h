@@ -13,26 +13,11 @@
 
 namespace recpad::test {
 
-using Keys = std::vector<std::string>;
-
-inline Keys rep(const std::string& k, int n) {
-    return Keys(std::size_t(n), k);
-}
-
-// A key for each character of `text`, as typed.
-inline Keys typed(std::string_view text) {
-    Keys k;
-    for (char c : text) k.emplace_back(1, c);
-    return k;
-}
-
-inline Keys seq(std::initializer_list<Keys> parts) {
-    Keys all;
-    for (const Keys& p : parts) all.insert(all.end(), p.begin(), p.end());
-    return all;
-}
-
+using support::Keys;
 using support::recordText;
+using support::rep;
+using support::seq;
+using support::typed;
 
 // What screen row shows for record n: 80 columns from leftColumn, past-end text beyond count.
 inline std::string windowRow(int n, int count, int length, int leftColumn = 1) {

@@ -13,27 +13,12 @@
 #include "console/base/program_end.h"
 #include "console/screen/console.h"
 #include "editor/editor.h"
+#include "tests/support/keys.h"
 #include "tests/support/records.h"
 
 namespace recpad::test {
 
-namespace key {
-inline const std::string home = extendedKey(scan::home), end = extendedKey(scan::end),
-                         left = extendedKey(scan::left), right = extendedKey(scan::right),
-                         up = extendedKey(scan::up), down = extendedKey(scan::down),
-                         pgUp = extendedKey(scan::pgUp), pgDn = extendedKey(scan::pgDn),
-                         ctrlPgUp = extendedKey(scan::ctrlPgUp),
-                         ctrlPgDn = extendedKey(scan::ctrlPgDn), ins = extendedKey(scan::ins),
-                         del = extendedKey(scan::del), shiftTab = extendedKey(scan::shiftTab),
-                         ctrlLeft = extendedKey(scan::ctrlLeft),
-                         ctrlRight = extendedKey(scan::ctrlRight),
-                         ctrlEnd = extendedKey(scan::ctrlEnd), f1 = extendedKey(scan::f1);
-inline const std::string enter = "\r", esc = "\x1b", tab = "\t", backspace = "\b";
-// Ctrl plus a letter: ctrl('C') is the byte 3.
-inline std::string ctrl(char letter) {
-    return std::string(1, char(letter & 0x1f));
-}
-}  // namespace key
+namespace key = support::key;
 
 class Scenario {
   public:

@@ -311,9 +311,18 @@ class Soak {
     }
 
     void queueUnboundExtended() {
-        static const unsigned char scans[] = {
-            scan::f1,       scan::f1 + 1,    scan::f1 + 4,  scan::f10, scan::f11, scan::f12,
-            scan::ctrlLeft, scan::ctrlRight, scan::ctrlEnd, 119,       1,         255};
+        static const unsigned char scans[] = {support::pcScan::f1,
+                                              support::pcScan::f1 + 1,
+                                              support::pcScan::f1 + 4,
+                                              support::pcScan::f10,
+                                              support::pcScan::f11,
+                                              support::pcScan::f12,
+                                              support::pcScan::ctrlLeft,
+                                              support::pcScan::ctrlRight,
+                                              support::pcScan::ctrlEnd,
+                                              119,
+                                              1,
+                                              255};
         if (chance(80))
             queue(extendedKey(scans[uniform(0, int(std::size(scans)) - 1)]));
         else

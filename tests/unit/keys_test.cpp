@@ -7,10 +7,13 @@
 
 #include "console/terminal/key_decoder.h"
 #include "console/text/glyphs.h"
+#include "tests/support/keys.h"
 #include "tests/support/text.h"
 
 namespace recpad {
 namespace {
+
+namespace pcScan = support::pcScan;
 
 using Status = DecodedKey::Status;
 
@@ -46,18 +49,41 @@ TEST(DecodeKey, SequencesGiveTheirPcKeys) {
         std::string key;
     };
     const Case cases[] = {
-        {"\x1b[A", ext(scan::up)},   {"\x1b[B", ext(scan::down)},  {"\x1b[C", ext(scan::right)},
-        {"\x1b[D", ext(scan::left)}, {"\x1bOA", ext(scan::up)},    {"\x1bOD", ext(scan::left)},
-        {"\x1b[H", ext(scan::home)}, {"\x1b[1~", ext(scan::home)}, {"\x1b[7~", ext(scan::home)},
-        {"\x1bOH", ext(scan::home)}, {"\x1b[F", ext(scan::end)},   {"\x1b[4~", ext(scan::end)},
-        {"\x1b[8~", ext(scan::end)}, {"\x1bOF", ext(scan::end)},   {"\x1b[2~", ext(scan::ins)},
-        {"\x1b[3~", ext(scan::del)}, {"\x1b[5~", ext(scan::pgUp)}, {"\x1b[6~", ext(scan::pgDn)},
-        {"\x1b[5;5~", ext(132)},     {"\x1b[6;5~", ext(118)},      {"\x1b[Z", ext(15)},
-        {"\x1b[1;5D", ext(115)},     {"\x1b[1;5C", ext(116)},      {"\x1b[1;5F", ext(117)},
-        {"\x1bOP", ext(59)},         {"\x1bOS", ext(62)},          {"\x1b[11~", ext(59)},
-        {"\x1b[14~", ext(62)},       {"\x1b[15~", ext(63)},        {"\x1b[17~", ext(64)},
-        {"\x1b[21~", ext(68)},       {"\x1b[23~", ext(133)},       {"\x1b[24~", ext(134)},
-        {"\x1b[[A", ext(59)},        {"\x1b[[E", ext(63)},
+        {"\x1b[A", ext(pcScan::up)},
+        {"\x1b[B", ext(pcScan::down)},
+        {"\x1b[C", ext(pcScan::right)},
+        {"\x1b[D", ext(pcScan::left)},
+        {"\x1bOA", ext(pcScan::up)},
+        {"\x1bOD", ext(pcScan::left)},
+        {"\x1b[H", ext(pcScan::home)},
+        {"\x1b[1~", ext(pcScan::home)},
+        {"\x1b[7~", ext(pcScan::home)},
+        {"\x1bOH", ext(pcScan::home)},
+        {"\x1b[F", ext(pcScan::end)},
+        {"\x1b[4~", ext(pcScan::end)},
+        {"\x1b[8~", ext(pcScan::end)},
+        {"\x1bOF", ext(pcScan::end)},
+        {"\x1b[2~", ext(pcScan::ins)},
+        {"\x1b[3~", ext(pcScan::del)},
+        {"\x1b[5~", ext(pcScan::pgUp)},
+        {"\x1b[6~", ext(pcScan::pgDn)},
+        {"\x1b[5;5~", ext(132)},
+        {"\x1b[6;5~", ext(118)},
+        {"\x1b[Z", ext(15)},
+        {"\x1b[1;5D", ext(115)},
+        {"\x1b[1;5C", ext(116)},
+        {"\x1b[1;5F", ext(117)},
+        {"\x1bOP", ext(59)},
+        {"\x1bOS", ext(62)},
+        {"\x1b[11~", ext(59)},
+        {"\x1b[14~", ext(62)},
+        {"\x1b[15~", ext(63)},
+        {"\x1b[17~", ext(64)},
+        {"\x1b[21~", ext(68)},
+        {"\x1b[23~", ext(133)},
+        {"\x1b[24~", ext(134)},
+        {"\x1b[[A", ext(59)},
+        {"\x1b[[E", ext(63)},
     };
     for (const Case& c : cases) {
         std::string_view bytes = c.bytes;
@@ -174,11 +200,11 @@ TEST(DecodeKey, UnknownSequencesAreDroppedWholeAndTheNextKeySurvives) {
         {"\x1b[ qx", {"?", "x"}},  // an intermediate byte
         {"\x1bOxy", {"?", "y"}},
         {"\x1b[[Zx", {"?", "x"}},
-        {"\x1b]11;rgb:0/0/0\x07x", {"?", "x"}},    // OSC ended by BEL
-        {"\x1b]11;rgb:0/0/0\x1b\\x", {"?", "x"}},  // and by ESC backslash
-        {"\x1bP1$r0m\x1b\\x", {"?", "x"}},         // DCS
-        {"\x1b]0;a\x1b[A", {"?", ext(scan::up)}},  // a cancelled string
-        {"\x1b[A\x1b[B", {ext(scan::up), ext(scan::down)}},
+        {"\x1b]11;rgb:0/0/0\x07x", {"?", "x"}},      // OSC ended by BEL
+        {"\x1b]11;rgb:0/0/0\x1b\\x", {"?", "x"}},    // and by ESC backslash
+        {"\x1bP1$r0m\x1b\\x", {"?", "x"}},           // DCS
+        {"\x1b]0;a\x1b[A", {"?", ext(pcScan::up)}},  // a cancelled string
+        {"\x1b[A\x1b[B", {ext(pcScan::up), ext(pcScan::down)}},
     };
     for (const Case& c : cases) EXPECT_EQ(decodeAll(c.bytes, false), c.keys) << hex(c.bytes);
 }
@@ -189,15 +215,15 @@ TEST(DecodeKey, ReportsATerminalSendsUnaskedAreDroppedWhole) {
         std::vector<std::string> keys;
     };
     const Case cases[] = {
-        {"\x1b[M !!x", {"?", "x"}},                      // X10 mouse: button 0 at 1,1
-        {"\x1b[M#\xff\xc3x", {"?", "x"}},                // its bytes may be any value
-        {"\x1b[M\x1b[A\x1b[B", {"?", ext(scan::down)}},  // even Esc: three bytes, no more
-        {"\x1b[<0;12;5Mx", {"?", "x"}},                  // SGR mouse, press
-        {"\x1b[<0;12;5mx", {"?", "x"}},                  // and release
-        {"\x1b[32;12;5Mx", {"?", "x"}},                  // urxvt mouse
-        {"\x1b[Ix", {"?", "x"}},                         // focus in
-        {"\x1b[Ox", {"?", "x"}},                         // focus out
-        {"\x1b[201~x", {"?", "x"}},                      // a paste's end with no start
+        {"\x1b[M !!x", {"?", "x"}},                        // X10 mouse: button 0 at 1,1
+        {"\x1b[M#\xff\xc3x", {"?", "x"}},                  // its bytes may be any value
+        {"\x1b[M\x1b[A\x1b[B", {"?", ext(pcScan::down)}},  // even Esc: three bytes, no more
+        {"\x1b[<0;12;5Mx", {"?", "x"}},                    // SGR mouse, press
+        {"\x1b[<0;12;5mx", {"?", "x"}},                    // and release
+        {"\x1b[32;12;5Mx", {"?", "x"}},                    // urxvt mouse
+        {"\x1b[Ix", {"?", "x"}},                           // focus in
+        {"\x1b[Ox", {"?", "x"}},                           // focus out
+        {"\x1b[201~x", {"?", "x"}},                        // a paste's end with no start
     };
     for (const Case& c : cases) EXPECT_EQ(decodeAll(c.bytes, false), c.keys) << hex(c.bytes);
     // A mouse report waits for its three bytes; cut off for good, it is dropped as it came.
@@ -232,7 +258,7 @@ TEST(DecodeKey, ABracketedPasteIsTypedAsTextBetweenItsMarkers) {
         // Enter, Tab, Ctrl-C, Backspace and Esc are text inside, and the erase byte is 127.
         {"\x1b[200~\r\t\x03\b\x7f\x1b[201~",
          {"?", glyphKey(13), glyphKey(9), glyphKey(3), glyphKey(8), byte(127), "?"}},
-        {"\x1b[200~\x1b[A\x1b[201~\x1b[A", {"?", glyphKey(27), "[", "A", "?", ext(scan::up)}},
+        {"\x1b[200~\x1b[A\x1b[201~\x1b[A", {"?", glyphKey(27), "[", "A", "?", ext(pcScan::up)}},
         {"\x1b[200~\u00e9\u2665\x1b[201~", {"?", byte(0x82), glyphKey(3), "?"}},
         {"\x1b[200~\x1b[201x\x1b[201~", {"?", glyphKey(27), "[", "2", "0", "1", "x", "?"}},
     };
@@ -248,7 +274,7 @@ TEST(DecodeKey, EscFollowedByNoSequenceIsEscThenTheBytes) {
     };
     const Case cases[] = {
         {"\x1bx", {"\x1b", "x"}},  // Alt-x
-        {"\x1b\x1b[A", {"\x1b", ext(scan::up)}},
+        {"\x1b\x1b[A", {"\x1b", ext(pcScan::up)}},
         {"\x1b[1\r", {"\x1b", "[", "1", "\r"}},  // a control byte breaks the grammar
         {"\x1b\r", {"\x1b", "\r"}},
         {"\x1b\u00E9", {"\x1b", byte(0x82)}},

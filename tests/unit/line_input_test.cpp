@@ -6,17 +6,21 @@
 #include "console/base/keys.h"
 #include "console/base/program_end.h"
 #include "console/screen/console.h"
+#include "tests/support/keys.h"
 #include "tests/support/text.h"
 
 namespace recpad {
 namespace {
 
-const std::string left = extendedKey(scan::left), right = extendedKey(scan::right),
-                  home = extendedKey(scan::home), end = extendedKey(scan::end),
-                  ins = extendedKey(scan::ins), del = extendedKey(scan::del),
-                  ctrlLeft = extendedKey(scan::ctrlLeft), ctrlRight = extendedKey(scan::ctrlRight),
-                  ctrlEnd = extendedKey(scan::ctrlEnd), up = extendedKey(scan::up),
-                  f1 = extendedKey(scan::f1);
+using support::extended;
+namespace pcScan = support::pcScan;
+
+const std::string left = extended(pcScan::left), right = extended(pcScan::right),
+                  home = extended(pcScan::home), end = extended(pcScan::end),
+                  ins = extended(pcScan::ins), del = extended(pcScan::del),
+                  ctrlLeft = extended(pcScan::ctrlLeft), ctrlRight = extended(pcScan::ctrlRight),
+                  ctrlEnd = extended(pcScan::ctrlEnd), up = extended(pcScan::up),
+                  f1 = extended(pcScan::f1);
 const std::string enter = "\r", esc = "\x1b", tab = "\t", backspace = "\b", ctrlC = "\x03";
 
 using support::trimmed;
