@@ -17,24 +17,16 @@ namespace {
 struct Named {
     const char* name;
     HiddenView text;
-    std::size_t length;
 };
 
 const Named allTexts[] = {
-    {"banner line 1", bannerLine1, 51},
-    {"banner line 2", bannerLine2, 47},
-    {"banner line 3", bannerLine3, 20},
-    {"banner line 4", bannerLine4, 37},
-    {"banner line 5", bannerLine5, 62},
-    {"banner line 6", bannerLine6, 47},
-    {"banner line 7", bannerLine7, 39},
-    {"banner line 8", bannerLine8, 69},
-    {"candidate heading", candidateHeading, 49},
-    {"near-candidate heading", nearCandidateHeading, 48},
-    {"range message", rangeMessage, 18},
-    {"warning heading", warningHeading, 8},
-    {"warning line 2", warningLine2, 48},
-    {"warning line 3", warningLine3, 64},
+    {"banner line 1", bannerLine1},          {"banner line 2", bannerLine2},
+    {"banner line 3", bannerLine3},          {"banner line 4", bannerLine4},
+    {"banner line 5", bannerLine5},          {"banner line 6", bannerLine6},
+    {"banner line 7", bannerLine7},          {"banner line 8", bannerLine8},
+    {"candidate heading", candidateHeading}, {"near-candidate heading", nearCandidateHeading},
+    {"range message", rangeMessage},         {"warning heading", warningHeading},
+    {"warning line 2", warningLine2},        {"warning line 3", warningLine3},
 };
 
 using support::trimmed;
@@ -42,10 +34,9 @@ using support::trimmed;
 TEST(HiddenTexts, EveryStoredByteIsRaisedBy128AndRestoresToPrintableText) {
     for (const Named& t : allTexts) {
         SCOPED_TRACE(t.name);
-        ASSERT_EQ(t.text.size(), t.length);
         const std::string restored = restoreHidden(t.text);
-        ASSERT_EQ(restored.size(), t.length);
-        for (std::size_t i = 0; i < t.length; ++i) {
+        ASSERT_EQ(restored.size(), t.text.size());
+        for (std::size_t i = 0; i < t.text.size(); ++i) {
             EXPECT_GE(t.text[i], 128) << "byte " << i;
             EXPECT_EQ(int(static_cast<unsigned char>(restored[i])), t.text[i] - 128);
             EXPECT_TRUE(restored[i] >= 32 && restored[i] < 127) << "byte " << i;
@@ -90,9 +81,9 @@ TEST(HiddenTexts, PrintingRestoresACopyAndEndsTheLineEachTime) {
     EXPECT_EQ(std::string(rangeMessage.bytes().begin(), rangeMessage.bytes().end()), before);
 }
 
-constexpr HiddenText<79> text79{
+constexpr HiddenText text79{
     "A line of seventy-nine characters starts in the first column of the screen row."};
-constexpr HiddenText<80> text80{
+constexpr HiddenText text80{
     "A text of eighty characters or more is printed from the column the cursor is in."};
 
 TEST(HiddenTexts, CentringLeavesTheExtraBlankColumnsOnTheRight) {
