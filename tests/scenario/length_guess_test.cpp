@@ -164,6 +164,27 @@ TEST(LengthGuess, AListAfterTheCandidateListsScrollsTheRegionAsTheyDo) {
     EXPECT_EQ(s.console.regionTop, 11);
 }
 
+TEST(LengthGuess, BelowANamePromptOnRow24TheListScrollsRow24Only) {
+    const auto script = [](Scenario& s) {
+        s.writeFile("CUST.DAT", customers(40));
+        for (int i = 1; i <= 7; ++i) s.line("NO" + std::to_string(i) + ".DAT");
+        s.line("CUST.DAT");
+    };
+    Scenario before;
+    script(before);
+    before.run();
+    ASSERT_EQ(before.console.regionTop, 24);
+    Scenario s;
+    script(s);
+    s.line("?");
+    s.run();
+    for (int r = 1; r <= 23; ++r) EXPECT_EQ(s.row(r), before.row(r)) << "row " << r;
+    EXPECT_EQ(s.rowTrimmed(24), lengthPrompt) << s.screen();
+    EXPECT_EQ(s.rowTrimmed(25), "");
+    EXPECT_EQ(s.console.regionTop, 24);
+    EXPECT_EQ(s.console.regionBottom, 24);
+}
+
 TEST(LengthGuess, AFileRemovedSinceItsNameWasGivenIsNoSuchFileAndStaysRemoved) {
     Scenario s;
     s.writeFile("GONE.DAT", customers(5));
