@@ -24,7 +24,7 @@ struct LengthSample {
 
 struct LengthCandidate {
     int32_t length = 0;  // 1-2048
-    double score = 0;    // bits the length's columns save over no columns at all, weighted
+    double score = 0;    // bits its columns save, and what the file's length and lines add
     int percent = 0;     // how sure the guess is of this length, 0-99
 };
 
