@@ -25,7 +25,7 @@ namespace {
 using Handler = void (*)(Editor&);
 using KeyOf = std::string ExtendedKeys::*;
 
-constexpr unsigned char ctrlB = 2, tabByte = 9;
+using control::ctrl;
 
 // A control key and what it becomes: an extended key, or (with no member) a one-byte key.
 struct ControlMapping {
@@ -35,16 +35,16 @@ struct ControlMapping {
 };
 
 constexpr ControlMapping controlMappings[] = {
-    {3, &ExtendedKeys::pgDn, 0},      // Ctrl-C
-    {18, &ExtendedKeys::pgUp, 0},     // Ctrl-R
-    {19, &ExtendedKeys::left, 0},     // Ctrl-S
-    {4, &ExtendedKeys::right, 0},     // Ctrl-D
-    {1, &ExtendedKeys::shiftTab, 0},  // Ctrl-A
-    {6, nullptr, tabByte},            // Ctrl-F
-    {5, &ExtendedKeys::up, 0},        // Ctrl-E
-    {24, &ExtendedKeys::down, 0},     // Ctrl-X
-    {7, &ExtendedKeys::del, 0},       // Ctrl-G
-    {22, &ExtendedKeys::ins, 0},      // Ctrl-V
+    {ctrl('C'), &ExtendedKeys::pgDn, 0},      // as PgDn
+    {ctrl('R'), &ExtendedKeys::pgUp, 0},      // as PgUp
+    {ctrl('S'), &ExtendedKeys::left, 0},      // as Left
+    {ctrl('D'), &ExtendedKeys::right, 0},     // as Right
+    {ctrl('A'), &ExtendedKeys::shiftTab, 0},  // as Shift-Tab
+    {ctrl('F'), nullptr, control::tab},       // as Tab
+    {ctrl('E'), &ExtendedKeys::up, 0},        // as Up
+    {ctrl('X'), &ExtendedKeys::down, 0},      // as Down
+    {ctrl('G'), &ExtendedKeys::del, 0},       // as Del
+    {ctrl('V'), &ExtendedKeys::ins, 0},       // as Ins
 };
 
 struct ExtendedBinding {
@@ -78,16 +78,16 @@ struct ControlBinding {
 void quickCommand(Editor& ed);
 
 constexpr ControlBinding controlBindings[] = {
-    {10, jumpToRecord, "jump to a record by number"},                            // Ctrl-J
-    {16, armLiteralNext, "take the next control key as a character"},            // Ctrl-P
-    {27, showCharacterCode, "show the code of the character under the cursor"},  // Esc
-    {25, markRecordDeleted, "mark the record deleted"},                          // Ctrl-Y
-    {11, blockCommand, "reads a second key: Q, D or T"},                         // Ctrl-K
-    {8, deleteBeforeCursor, "delete the character left of the cursor"},          // Backspace
-    {9, moveToNextTab, "next tab stop"},                                         // Tab
-    {17, quickCommand, "reads a second key: F or U"},                            // Ctrl-Q
-    {12, findAgain, "find the last text again"},                                 // Ctrl-L
-    {21, undoChange, "undo the last change"},                                    // Ctrl-U
+    {ctrl('J'), jumpToRecord, "jump to a record by number"},
+    {ctrl('P'), armLiteralNext, "take the next control key as a character"},
+    {control::escape, showCharacterCode, "show the code of the character under the cursor"},
+    {ctrl('Y'), markRecordDeleted, "mark the record deleted"},
+    {ctrl('K'), blockCommand, "reads a second key: Q, D or T"},
+    {control::backspace, deleteBeforeCursor, "delete the character left of the cursor"},
+    {control::tab, moveToNextTab, "next tab stop"},
+    {ctrl('Q'), quickCommand, "reads a second key: F or U"},
+    {ctrl('L'), findAgain, "find the last text again"},
+    {ctrl('U'), undoChange, "undo the last change"},
 };
 
 // The second keys of Ctrl-Q, a prefix like Ctrl-K for the commands beyond the help line's.
@@ -220,7 +220,7 @@ void mapControlKey(Editor& ed) {
         if (!isByte(key, m.code)) continue;
         key = m.becomes != nullptr ? ed.keys.*m.becomes : std::string(1, char(m.byte));
     }
-    if (isByte(key, ctrlB)) returnToLengthPrompt(ed);
+    if (isByte(key, ctrl('B'))) returnToLengthPrompt(ed);
 }
 
 void dispatchKey(Editor& ed) {

@@ -13,6 +13,19 @@ inline constexpr unsigned char shiftTab = 15, f1 = 59, f10 = 68, home = 71, up =
                                ctrlPgDn = 118, ctrlPgUp = 132, f11 = 133, f12 = 134;
 }
 
+// The control bytes the program names, each once: as keys (Ctrl with a letter is the letter's
+// code less 64) and as the codes the console acts on when it prints them.
+namespace control {
+inline constexpr unsigned char breakKey = 3, bell = 7, backspace = 8, tab = 9, lineFeed = 10,
+                               home = 11, clear = 12, enter = 13, escape = 27, right = 28,
+                               left = 29, up = 30, down = 31;
+inline constexpr unsigned char carriageReturn = enter;
+// Ctrl plus a letter: ctrl('K') is 11.
+constexpr unsigned char ctrl(char letter) {
+    return static_cast<unsigned char>(letter & 0x1f);
+}
+}  // namespace control
+
 // The key text of an extended key.
 inline std::string extendedKey(unsigned char scanCode) {
     return std::string{'\0', char(scanCode)};

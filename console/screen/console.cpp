@@ -4,6 +4,7 @@
 #include <algorithm>
 
 #include "console/base/errors.h"
+#include "console/base/keys.h"
 #include "console/base/program_end.h"
 #include "console/text/number.h"
 
@@ -12,11 +13,6 @@ namespace recpad {
 namespace {
 
 constexpr int pastEnd = screenColumns + 1;
-
-namespace control {
-constexpr unsigned char bell = 7, tab = 9, lineFeed = 10, home = 11, clear = 12,
-                        carriageReturn = 13, right = 28, left = 29, up = 30, down = 31;
-}
 
 bool holdsControls(std::string_view text) {
     for (char c : text)

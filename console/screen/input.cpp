@@ -89,10 +89,6 @@ bool bringsBackOvertype(unsigned char code) {
     return false;
 }
 
-namespace control {
-constexpr unsigned char breakKey = 3, backspace = 8, tab = 9, enter = 13, escape = 27;
-}
-
 // The cursor's visibility and shape go back to what they were however the input ends.
 struct CursorLook {
     explicit CursorLook(Console& c) : console(c), visible(c.cursorVisible) {}

@@ -11,7 +11,8 @@ namespace recpad {
 
 namespace {
 
-constexpr unsigned char esc = 27, backspace = 8;
+using control::backspace;
+constexpr unsigned char esc = control::escape;
 
 struct Sequence {
     std::string_view bytes;  // what follows the Esc

@@ -60,19 +60,23 @@ def editor_keys(root):
     """The editor's bindings, as the keyboard names the documents use."""
     loop = (root / "editor/command_loop.cpp").read_text()
     keys = set()
-    # Control keys that stand for other keys, and the one-byte control keys: named in comments.
+    # Control keys that stand for other keys, and the one-byte control keys: each row's first
+    # field, ctrl('X') or a control byte's name.
     for name in ("controlMappings", "controlBindings"):
         for line in table_body(loop, name):
-            comment = re.search(r"//\s*(\S+)\s*$", line)
-            if comment:
-                keys.add(comment.group(1))
+            letter = re.match(r"\{ctrl\('([A-Z])'\)", line)
+            byte = re.match(r"\{control::(\w+)", line)
+            if letter:
+                keys.add("Ctrl-" + letter.group(1))
+            elif byte:
+                keys.add(key_name(byte.group(1), name))
             else:
-                problem(f"editor/command_loop.cpp: {name} row without its key's name: {line}")
+                problem(f"editor/command_loop.cpp: {name} row with no key named: {line}")
     for line in table_body(loop, "extendedBindings"):
         member = re.search(r"&ExtendedKeys::(\w+)", line)
         if member:
             keys.add(key_name(member.group(1), "extendedBindings"))
-    if re.search(r"isByte\(key, ctrlB\)", loop):
+    if re.search(r"isByte\(key, ctrl\('B'\)\)", loop):
         keys.add("Ctrl-B")
     block = (root / "editor/block_commands.cpp").read_text()
     second = re.findall(r'lastKey == "([A-Z])"', block)

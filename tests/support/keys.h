@@ -9,6 +9,8 @@
 #include <string_view>
 #include <vector>
 
+#include "console/base/keys.h"
+
 namespace recpad::support {
 
 // The PC keyboard's scan codes of the keys that have no character.
@@ -36,10 +38,12 @@ inline const std::string home = extended(pcScan::home), end = extended(pcScan::e
                          ctrlRight = extended(pcScan::ctrlRight),
                          ctrlEnd = extended(pcScan::ctrlEnd), f1 = extended(pcScan::f1),
                          f12 = extended(pcScan::f12);
-inline const std::string enter = "\r", esc = "\x1b", tab = "\t", backspace = "\b";
+// The control keys by the program's own names of the bytes, which are no table of its own.
+inline const std::string enter(1, char(control::enter)), esc(1, char(control::escape)),
+    tab(1, char(control::tab)), backspace(1, char(control::backspace));
 // Ctrl plus a letter: ctrl('C') is the byte 3.
 inline std::string ctrl(char letter) {
-    return std::string(1, char(letter & 0x1f));
+    return std::string(1, char(control::ctrl(letter)));
 }
 }  // namespace key
 
