@@ -108,7 +108,8 @@ class Console {
 
     // The backend, when the program runs on a real terminal.
     TerminalLink terminal;
-    // True when neither keyboard nor screen is redirected: the closing dialogue is shown.
+    // True when the keys come from a terminal and the screen is drawn on one: the closing
+    // dialogue is shown.
     bool interactive = false;
 
   private:

@@ -28,7 +28,7 @@ std::atomic<bool> woken = false;
 static_assert(std::atomic<int>::is_always_lock_free && std::atomic<bool>::is_always_lock_free);
 
 termios faultTermios{};
-volatile sig_atomic_t faultHasTermios = 0, faultHasScreen = 0;
+volatile sig_atomic_t faultHasTermios = 0, faultScreen = -1;
 
 struct sigaction previous[NSIG];
 bool installed = false;      // every handler
@@ -63,8 +63,8 @@ void onSignal(int signo) {
 // A real fault faults again on return, now under the previous handler (the default, or a
 // sanitizer's); a fault signal sent by kill is raised again instead.
 void onFault(int signo, siginfo_t* info, void*) {
-    if (faultHasScreen) {
-        ssize_t ignored = write(STDOUT_FILENO, restoreSequence, sizeof restoreSequence - 1);
+    if (faultScreen >= 0) {
+        ssize_t ignored = write(faultScreen, restoreSequence, sizeof restoreSequence - 1);
         (void)ignored;
     }
     if (faultHasTermios) tcsetattr(STDIN_FILENO, TCSANOW, &faultTermios);
@@ -120,11 +120,11 @@ void uninstall() {
     installed = endsInstalled = false;
 }
 
-void setFaultRestore(const termios* saved, bool screenTaken) {
+void setFaultRestore(const termios* saved, int screen) {
     faultHasTermios = 0;
     if (saved) faultTermios = *saved;
     faultHasTermios = saved != nullptr;
-    faultHasScreen = screenTaken;
+    faultScreen = screen;
 }
 
 bool ignoredAtStart(int signo) {

@@ -36,9 +36,9 @@ void install();
 void installEndSignals();
 // Puts the previous dispositions back.
 void uninstall();
-// What a fault must put back: the saved settings of standard input (null: none) and whether
-// the screen is taken (the restore sequence is then written to standard output).
-void setFaultRestore(const termios* saved, bool screenTaken);
+// What a fault must put back: the saved settings of standard input (null: none) and the
+// descriptor of the screen taken, where the restore sequence is then written (-1: none).
+void setFaultRestore(const termios* saved, int screen);
 
 // The signal was ignored by whoever started us (nohup, a background job), and stays so.
 bool ignoredAtStart(int signo);

@@ -62,6 +62,17 @@ void openMissingStandardDescriptors() {
     }
 }
 
+// The controlling terminal, for a screen whose standard output is redirected; -1 when there is
+// none to open.
+int openControllingTerminal() {
+    const int fd = open("/dev/tty", O_WRONLY | O_NOCTTY | O_CLOEXEC);
+    if (fd >= 0 && isatty(fd) != 1) {
+        close(fd);
+        return -1;
+    }
+    return fd;
+}
+
 }  // namespace
 
 // --- Taking over and giving back ----------------------------------------------------------
@@ -71,6 +82,12 @@ void Terminal::start() {
     openMissingStandardDescriptors();
     inputIsTerminal = isatty(STDIN_FILENO) == 1;
     outputIsTerminal = isatty(STDOUT_FILENO) == 1;
+    screen = STDOUT_FILENO;
+    if (inputIsTerminal && !outputIsTerminal) {
+        const int tty = openControllingTerminal();
+        if (tty >= 0) screen = tty;
+        outputIsTerminal = tty >= 0;
+    }
     utf8 = localeIsUtf8();
     prepareGlyphs();
     haveSaved = inputIsTerminal && tcgetattr(STDIN_FILENO, &saved) == 0;
@@ -98,6 +115,8 @@ void Terminal::restore() {
     if (!started) return;
     giveBack();
     signals::uninstall();
+    if (screen != STDOUT_FILENO) close(screen);
+    screen = -1;
     started = false;
 }
 
@@ -107,7 +126,7 @@ void Terminal::takeOver() {
         tcsetattr(STDIN_FILENO, TCSADRAIN, &raw);
     }
     if (outputIsTerminal) writeOut(signals::takeOverSequence);  // no autowrap: column 80 is safe
-    signals::setFaultRestore(haveSaved ? &saved : nullptr, outputIsTerminal);
+    signals::setFaultRestore(haveSaved ? &saved : nullptr, outputIsTerminal ? screen : -1);
     measure();
     shownValid = false;
     noticeShown = false;
@@ -116,12 +135,12 @@ void Terminal::takeOver() {
 void Terminal::giveBack() {
     if (outputIsTerminal) writeOut(signals::restoreSequence);
     if (haveSaved) tcsetattr(STDIN_FILENO, TCSADRAIN, &saved);
-    signals::setFaultRestore(nullptr, false);
+    signals::setFaultRestore(nullptr, -1);
 }
 
 void Terminal::measure() {
     winsize size{};
-    int fd = outputIsTerminal ? STDOUT_FILENO : STDIN_FILENO;
+    int fd = outputIsTerminal ? screen : STDIN_FILENO;
     if (ioctl(fd, TIOCGWINSZ, &size) == 0 && size.ws_row > 0 && size.ws_col > 0) {
         rows = size.ws_row;
         columns = size.ws_col;

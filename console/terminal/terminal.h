@@ -32,7 +32,9 @@ class Terminal {
 
     // Takes over standard input and output: raw mode when stdin is a terminal, the alternate
     // screen when stdout is one. Keys are read from stdin either way (as bytes with the same
-    // decoding when it is a file or a pipe); when stdout is no terminal nothing is drawn.
+    // decoding when it is a file or a pipe). With the keyboard a terminal and stdout not
+    // (recpad > out.txt), the screen is drawn on the controlling terminal, /dev/tty; with no
+    // terminal at all nothing is drawn.
     void start();
     // Puts every setting back as it was; safe to call more than once.
     void restore();
@@ -57,7 +59,7 @@ class Terminal {
     // Drops every key typed but not yet read.
     void discardInput(Console& console);
 
-    // Neither keyboard nor screen redirected: known once start has run.
+    // The keyboard and the screen are a terminal: known once start has run.
     bool interactive() const { return inputIsTerminal && outputIsTerminal; }
 
     // What a console needs of this terminal; the terminal must outlive the console's use of it.
@@ -69,9 +71,10 @@ class Terminal {
     bool repaintDue = false;  // a signal asked for a frame that was not sent yet
 
     bool inputIsTerminal = false;
-    bool outputIsTerminal = false;
-    bool outputBroken = false;  // the terminal went away: nothing more is written
-    bool utf8 = true;           // the locale's character set; else ASCII stand-ins
+    bool outputIsTerminal = false;  // the screen is drawn
+    int screen = -1;                // where: standard output, or /dev/tty opened by start
+    bool outputBroken = false;      // the terminal went away: nothing more is written
+    bool utf8 = true;               // the locale's character set; else ASCII stand-ins
     bool haveSaved = false;
     termios saved{};  // standard input's settings before the start
     int rows = screenRows, columns = screenColumns;

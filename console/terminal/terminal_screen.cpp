@@ -316,11 +316,11 @@ void Terminal::ringBell() {
 void Terminal::writeOut(const std::string& bytes) {
     std::size_t done = 0;
     while (done < bytes.size() && !outputBroken) {
-        ssize_t wrote = write(STDOUT_FILENO, bytes.data() + done, bytes.size() - done);
+        ssize_t wrote = write(screen, bytes.data() + done, bytes.size() - done);
         if (wrote > 0) {
             done += std::size_t(wrote);
         } else if (wrote < 0 && errno == EAGAIN) {
-            pollfd out{STDOUT_FILENO, POLLOUT, 0};
+            pollfd out{screen, POLLOUT, 0};
             if (poll(&out, 1, 1000) == 0) outputBroken = true;
         } else if (wrote == 0 || errno != EINTR) {
             outputBroken = true;
