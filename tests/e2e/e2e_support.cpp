@@ -16,42 +16,6 @@ namespace recpad::e2e {
 
 namespace fs = std::filesystem;
 
-TestDirectory::TestDirectory() {
-    std::string pattern = (fs::temp_directory_path() / "recpad-e2e-XXXXXX").string();
-    if (mkdtemp(pattern.data())) path = pattern;
-}
-
-TestDirectory::~TestDirectory() {
-    std::error_code ignored;
-    if (!path.empty()) fs::remove_all(path, ignored);
-}
-
-std::string TestDirectory::file(const std::string& name) const {
-    return (fs::path(path) / name).string();
-}
-
-void TestDirectory::write(const std::string& name, const std::string& bytes) const {
-    std::ofstream(file(name), std::ios::binary) << bytes;
-}
-
-std::string TestDirectory::read(const std::string& name) const {
-    std::ifstream in(file(name), std::ios::binary);
-    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-}
-
-std::set<std::string> TestDirectory::names() const {
-    std::set<std::string> all;
-    for (const auto& entry : fs::directory_iterator(path))
-        all.insert(entry.path().filename().string());
-    return all;
-}
-
-std::map<std::string, std::string> TestDirectory::contents() const {
-    std::map<std::string, std::string> all;
-    for (const std::string& name : names()) all[name] = read(name);
-    return all;
-}
-
 Launch TestDirectory::launch() const {
     Launch l = PtySession::recpad();
     l.workingDirectory = path;

@@ -22,6 +22,7 @@
 
 #include "pty_session.h"
 #include "tests/support/records.h"
+#include "tests/support/temp_directory.h"
 
 namespace recpad::e2e {
 
@@ -32,22 +33,11 @@ inline constexpr int promptRow = 10;  // the file name's; the record length's is
 inline const std::string closingText = "Hit any key to return to system";
 
 // A directory of the test's own, made empty and removed with everything in it afterwards.
-class TestDirectory {
+class TestDirectory : public support::TempDirectory {
   public:
-    TestDirectory();
-    ~TestDirectory();
-    TestDirectory(const TestDirectory&) = delete;
-    TestDirectory& operator=(const TestDirectory&) = delete;
-
-    std::string file(const std::string& name) const;
-    void write(const std::string& name, const std::string& bytes) const;
-    std::string read(const std::string& name) const;  // empty when there is no such file
-    std::set<std::string> names() const;
-    std::map<std::string, std::string> contents() const;  // every file and its bytes
+    TestDirectory() : TempDirectory("recpad-e2e") {}
     // build/recpad with this directory as its working directory.
     Launch launch() const;
-
-    std::string path;  // empty when the directory could not be made
 };
 
 using support::records;

@@ -18,24 +18,16 @@ namespace recpad::test {
 
 namespace fs = std::filesystem;
 
-Scenario::Scenario() : editor(std::make_unique<Editor>(console)) {
-    std::string templ = (fs::temp_directory_path() / "recpad-scenario-XXXXXX").string();
-    if (mkdtemp(templ.data()) == nullptr) throw std::runtime_error("mkdtemp failed");
-    directory = templ;
-    previousDirectory = fs::current_path().string();
-    fs::current_path(directory);
-}
+Scenario::Scenario() : editor(std::make_unique<Editor>(console)) {}
 
+// The files are closed before the directory goes with them.
 Scenario::~Scenario() {
     editor.reset();
     RecordFile::closeAll();
-    std::error_code ignored;
-    fs::current_path(previousDirectory, ignored);
-    fs::remove_all(directory, ignored);
 }
 
 std::string Scenario::path(std::string_view name) const {
-    return directory + "/" + std::string(name);
+    return directory.file(std::string(name));
 }
 
 void Scenario::writeFile(std::string_view name, std::string_view bytes) const {

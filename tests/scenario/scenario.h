@@ -15,6 +15,7 @@
 #include "editor/editor.h"
 #include "tests/support/keys.h"
 #include "tests/support/records.h"
+#include "tests/support/temp_directory.h"
 
 namespace recpad::test {
 
@@ -56,8 +57,7 @@ class Scenario {
     EditorState& state() { return editor->state; }
 
   private:
-    std::string directory;
-    std::string previousDirectory;
+    support::WorkingDirectory directory{"recpad-scenario"};
 };
 
 using support::makeRecords;

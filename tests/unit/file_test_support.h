@@ -16,6 +16,7 @@
 #include <string>
 
 #include "console/base/program_end.h"
+#include "tests/support/temp_directory.h"
 
 namespace recpad::test {
 
@@ -43,32 +44,9 @@ inline std::string whyRunningProgramIsNotLocked() {
     return std::string("/proc/self/exe cannot be opened: ") + std::strerror(errno);
 }
 
-class WorkingDirectory {
-  public:
-    WorkingDirectory() {
-        namespace fs = std::filesystem;
-        std::string templ = (fs::temp_directory_path() / "recpad-unit-XXXXXX").string();
-        if (mkdtemp(templ.data()) == nullptr) throw std::runtime_error("mkdtemp failed");
-        path = templ;
-        previous = fs::current_path();
-        fs::current_path(path);
-    }
-    // Rights taken away by a test are given back first, so that everything can be removed.
-    ~WorkingDirectory() {
-        namespace fs = std::filesystem;
-        std::error_code ignored;
-        for (const auto& entry : fs::recursive_directory_iterator(path, ignored))
-            fs::permissions(entry.path(), fs::perms::owner_all, fs::perm_options::add, ignored);
-        fs::current_path(previous, ignored);
-        fs::remove_all(path, ignored);
-    }
-    WorkingDirectory(const WorkingDirectory&) = delete;
-    WorkingDirectory& operator=(const WorkingDirectory&) = delete;
-
-    std::string path;
-
-  private:
-    std::filesystem::path previous;
+// The test's own directory, the working directory while it lives.
+struct WorkingDirectory : support::WorkingDirectory {
+    WorkingDirectory() : support::WorkingDirectory("recpad-unit") {}
 };
 
 }  // namespace recpad::test

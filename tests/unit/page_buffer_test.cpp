@@ -19,6 +19,7 @@
 #include "editor/editor.h"
 #include "tests/support/machine.h"
 #include "tests/support/records.h"
+#include "tests/support/temp_directory.h"
 
 namespace recpad {
 namespace {
@@ -30,17 +31,7 @@ using support::recordText;
 
 class PageBufferTest : public ::testing::Test {
   protected:
-    PageBufferTest() {
-        std::string templ = (fs::temp_directory_path() / "recpad-page-XXXXXX").string();
-        if (mkdtemp(templ.data()) == nullptr) throw std::runtime_error("mkdtemp failed");
-        directory = templ;
-        file = directory + "/DATA.DAT";
-    }
-    ~PageBufferTest() override {
-        ed.dataFile.close();
-        std::error_code ignored;
-        fs::remove_all(directory, ignored);
-    }
+    ~PageBufferTest() override { ed.dataFile.close(); }
 
     // Opens `bytes` as the data file with record length `length`, window at `top`.
     void open(const std::string& bytes, int length, int32_t top = 1) {
@@ -71,7 +62,8 @@ class PageBufferTest : public ::testing::Test {
         ed.page.flag(row) = true;
     }
 
-    std::string directory, file;
+    support::WorkingDirectory directory{"recpad-page"};  // throws when it cannot be made
+    std::string file = directory.file("DATA.DAT");
     Console console;
     Editor ed{console};
 };
