@@ -64,12 +64,17 @@ std::vector<std::string> byteKeys(const std::string& typed) {
     return keys;
 }
 
+// The program in `dir`, keeping its trace in `traceFile`.
+Launch tracing(const TestDirectory& dir, const std::string& traceFile) {
+    Launch launch = dir.launch();
+    launch.env.emplace_back("RECPAD_TRACE", traceFile);
+    return launch;
+}
+
 TEST(Trace, RecordsEveryByteTheTerminalGotAndEveryDecodedKey) {
     TestDirectory dir;
     dir.write("DATA.DAT", records(1, 30, 10));
-    Launch launch = dir.launch();
-    launch.env.emplace_back("RECPAD_TRACE", dir.file("trace.txt"));
-    PtySession s(launch);
+    PtySession s(tracing(dir, dir.file("trace.txt")));
     ASSERT_TRUE(openInEditor(s, "DATA.DAT", "10"));
     s.sendKeys("A" + key::right + "\u263a");
     ASSERT_TRUE(s.waitForText(1, "A1\u263a"));
@@ -88,9 +93,7 @@ TEST(Trace, RecordsEveryByteTheTerminalGotAndEveryDecodedKey) {
 
 TEST(Trace, AResizeIsRecordedWithTheNewSize) {
     TestDirectory dir;
-    Launch launch = dir.launch();
-    launch.env.emplace_back("RECPAD_TRACE", dir.file("trace.txt"));
-    PtySession s(launch);
+    PtySession s(tracing(dir, dir.file("trace.txt")));
     ASSERT_TRUE(s.waitForText(promptRow, fileNamePrompt));
     s.resize(100, 30);
     ASSERT_TRUE(s.waitFor([&] { return readTrace(dir.read("trace.txt")).sizes.size() == 2; },
@@ -113,9 +116,7 @@ TEST(Trace, WithoutTheVariableNoFileIsMade) {
 TEST(Trace, AFileThatCannotBeOpenedIsSaidAndTheProgramRunsOn) {
     TestDirectory dir;
     dir.write("DATA.DAT", records(1, 30, 10));
-    Launch launch = dir.launch();
-    launch.env.emplace_back("RECPAD_TRACE", dir.file("missing/trace.txt"));
-    PtySession s(launch);
+    PtySession s(tracing(dir, dir.file("missing/trace.txt")));
     ASSERT_TRUE(openInEditor(s, "DATA.DAT", "10"));
     ASSERT_TRUE(finishWithSave(s));
     EXPECT_NE(s.rawOutput().find("recpad: RECPAD_TRACE: cannot open " +
