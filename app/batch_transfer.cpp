@@ -65,6 +65,11 @@ void clearProgress(const Progress& p) {
 // The target opened empty, as the interactive transfer does after Y; false when it is not
 // empty and may not be emptied.
 bool openEmptyTarget(const BatchTransfer& job, RecordFile& target) {
+    // The data file itself is refused without being opened for writing, and never emptied.
+    if (namesOpenRecordFile(job.targetName)) {
+        if (!job.force) return false;
+        failWithError(error::alreadyOpen);
+    }
     target.openRecords(job.targetName, job.recordLength);
     if (target.fileLength() == 0) return true;
     target.close();

@@ -4,6 +4,7 @@
 
 #include <string>
 
+#include "console/base/errors.h"
 #include "console/base/program_end.h"
 #include "console/files/record_copy.h"
 #include "console/files/record_file.h"
@@ -46,6 +47,11 @@ char askOverwrite(Editor& ed) {
 
 // Opens the target empty, asking first when it holds anything. False: the user kept it.
 bool openEmptyTarget(Editor& ed, RecordFile& target) {
+    // The data file itself is asked about without being opened, and Y never empties it.
+    if (namesOpenRecordFile(ed.state.targetName)) {
+        if (askOverwrite(ed) == 'N') return false;
+        failWithError(error::alreadyOpen);
+    }
     target.openRecords(ed.state.targetName, ed.state.recordLength);
     if (target.fileLength() == 0) return true;
     char answer = askOverwrite(ed);

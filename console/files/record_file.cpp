@@ -334,4 +334,10 @@ bool isOpenAsRecordFile(uint64_t device, uint64_t inode) {
     return false;
 }
 
+bool namesOpenRecordFile(const std::string& name) {
+    struct stat st {};
+    return ::stat(systemPath(name, true).c_str(), &st) == 0 &&
+           isOpenAsRecordFile(uint64_t(st.st_dev), uint64_t(st.st_ino));
+}
+
 }  // namespace recpad

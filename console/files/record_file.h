@@ -112,6 +112,9 @@ class RecordFile {
 
 // A file with this device and inode is open as a RecordFile.
 bool isOpenAsRecordFile(uint64_t device, uint64_t inode);
+// The name leads to a file open as a RecordFile, found without opening it: a transfer's target
+// that is the data file is told apart before anything opens the data file for writing.
+bool namesOpenRecordFile(const std::string& name);
 
 // Cuts an existing file to length 0 or creates it empty; a file open as a RecordFile is error 55.
 void emptyFile(const std::string& name);

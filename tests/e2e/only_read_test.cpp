@@ -21,16 +21,28 @@ struct ReadOnlyUse {
     std::vector<std::string> arguments;  // the data file is RUNNING.DAT or DATA.DAT, length 64
     std::string keys;                    // to the end, once the program is at its screen
     std::string shown;                   // a row holds it when the file was taken
+    std::string answer = {};             // to the overwrite question the keys lead to, and on
 };
 
+// Named as the target too, the data file is asked about (-R) or refused (-t) as any file that
+// is not empty, and still not opened for writing.
 std::vector<ReadOnlyUse> readOnlyUses(const std::string& data) {
     return {
         {"-R", {"-R", data, "64"}, key::ctrlK + "D", "File: " + data + " (read only)"},
+        {"-R, the transfer onto the data file",
+         {"-R", data, "64"},
+         key::ctrlK + "T" + data + "\r",
+         "File: " + data + " (read only)",
+         "N" + key::ctrlK + "D"},
         {"-t", {"-t", "OUT.DAT", data, "64"}, "", "From " + data + " to OUT.DAT: "},
+        {"-t onto the data file",
+         {"-t", "./" + data, data, "64"},
+         "",
+         "./" + data + " exists and is not empty"},
     };
 }
 
-// Runs the use to its end: exit status 0, the terminal as it was.
+// Runs the use to its end: exit status 0 (1 for a refused target), the terminal as it was.
 void runToEnd(const TestDirectory& dir, const ReadOnlyUse& use) {
     PtySession s(withArguments(dir, use.arguments));
     if (!use.keys.empty()) {
@@ -47,8 +59,13 @@ void runToEnd(const TestDirectory& dir, const ReadOnlyUse& use) {
         ASSERT_TRUE(s.waitForText(25, "COL 1")) << s.screenText();
         ASSERT_TRUE(shows(s, use.shown));
         s.sendKeys(use.keys);
+        if (!use.answer.empty()) {
+            ASSERT_TRUE(shows(s, "Overwrite it? (Y/N):")) << s.screenText();
+            s.sendKeys(use.answer);
+        }
     }
-    EXPECT_TRUE(endedNormally(s.waitForExit())) << s.screenText();
+    const bool refused = use.shown.find("exists") != std::string::npos;
+    EXPECT_TRUE(endedWithStatus(s.waitForExit(), refused ? 1 : 0)) << s.screenText();
     EXPECT_TRUE(s.terminalRestored());
     if (use.keys.empty()) {
         EXPECT_TRUE(shows(s, use.shown));
