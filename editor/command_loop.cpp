@@ -8,6 +8,7 @@
 
 #include "console/base/keys.h"
 #include "editor/block_commands.h"
+#include "editor/code_page_view.h"
 #include "editor/find.h"
 #include "editor/horizontal.h"
 #include "editor/line_edit.h"
@@ -85,7 +86,7 @@ constexpr ControlBinding controlBindings[] = {
     {ctrl('K'), blockCommand, "reads a second key: Q, D or T"},
     {control::backspace, deleteBeforeCursor, "delete the character left of the cursor"},
     {control::tab, moveToNextTab, "next tab stop"},
-    {ctrl('Q'), quickCommand, "reads a second key: F or U"},
+    {ctrl('Q'), quickCommand, "reads a second key: F, U or C"},
     {ctrl('L'), findAgain, "find the last text again"},
     {ctrl('U'), undoChange, "undo the last change"},
 };
@@ -100,6 +101,7 @@ struct QuickBinding {
 constexpr QuickBinding quickBindings[] = {
     {'F', findText, "find text or bytes"},
     {'U', redoChange, "redo what Ctrl-U undid"},
+    {'C', nextCodePage, "show the records in the next code page"},
 };
 
 // Any other second key, an extended one included, ends the turn.
@@ -121,6 +123,7 @@ struct RecordedEdit {
 
 constexpr RecordedEdit recordedEdits[] = {
     {typeCharacter, ChangeKind::typed},
+    {typeGlyph, ChangeKind::typed},  // a glyph typed or pasted
     {deleteAtCursor, ChangeKind::deleteAt},
     {deleteBeforeCursor, ChangeKind::deleteBefore},
     {markRecordDeleted, ChangeKind::markDeleted},
@@ -151,7 +154,7 @@ void dispatchOneByteStage(Editor& ed) {
     EditorState& st = ed.state;
     if (isGlyphKey(st.lastKey)) {
         st.lastKey = std::string(1, char(glyphKeyByte(st.lastKey)));
-        run(ed, typeCharacter);
+        run(ed, typeGlyph);
         return;
     }
     if (firstByte(st.lastKey) >= ' ') {

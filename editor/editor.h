@@ -77,6 +77,7 @@ struct Editor {
     bool readOnly = false;                // the data file is opened read-only; no row changes
     bool leavingLoop = false;             // set by Ctrl-B: the command loop returns
     std::optional<FindRequest> lastFind;  // what Ctrl-L finds again
+    int codePage = 0;                     // records are shown and typed in it; 0 is 437
 };
 
 // The next key. pollKey waits for one itself; it answers nothing after a resize or a signal

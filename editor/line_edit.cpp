@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cstddef>
 
+#include "console/text/code_pages.h"
 #include "editor/command_loop.h"
 #include "editor/status_area.h"
 #include "editor/window.h"
@@ -73,6 +74,32 @@ std::string upperHex(unsigned value) {
     return hex;
 }
 
+// After the code, the character it stands for, drawn as the window draws it. The field is
+// blank-filled to the widest such display, so a shorter one covers a longer one.
+void showCharacterInCodePage(Editor& ed, unsigned char code) {
+    Console& console = ed.console;
+    console.moveCursor(Console::keepPlace, console.currentColumn() - 2);
+    console.printInCodePage(std::string(1, char(code)), ed.codePage);
+    constexpr int widest = 22;  // "ASCII 255  HEX FF ?   "
+    console.printText(
+        std::string(std::size_t(messageColumn + widest - console.currentColumn()), ' '));
+}
+
+void typeKey(Editor& ed) {
+    markModified(ed);
+    if (ed.state.insertMode == 1)
+        insertKey(ed);
+    else
+        overtypeKey(ed);
+}
+
+// -1: the code page cannot hold the character, and it is dropped.
+void typeByteOf(Editor& ed, int byte) {
+    if (byte < 0) return;
+    ed.state.lastKey = std::string(1, char(byte));
+    typeKey(ed);
+}
+
 }  // namespace
 
 bool refusedReadOnly(Editor& ed) {
@@ -85,13 +112,21 @@ bool refusedReadOnly(Editor& ed) {
     return true;
 }
 
+// A typed character in another code page becomes the byte that shows it there; a control key
+// after Ctrl-P stays the byte it is.
 void typeCharacter(Editor& ed) {
     if (refusedReadOnly(ed)) return;
-    markModified(ed);
-    if (ed.state.insertMode == 1)
-        insertKey(ed);
+    const std::string& key = ed.state.lastKey;
+    auto first = static_cast<unsigned char>(key[0]);
+    if (ed.codePage != 0 && key.size() == 1 && first >= ' ')
+        typeByteOf(ed, byteTyped(ed.codePage, first));
     else
-        overtypeKey(ed);
+        typeKey(ed);
+}
+
+void typeGlyph(Editor& ed) {
+    if (refusedReadOnly(ed)) return;
+    typeByteOf(ed, byteTyped(ed.codePage, static_cast<unsigned char>(ed.state.lastKey[0])));
 }
 
 void deleteAtCursor(Editor& ed) {
@@ -148,6 +183,7 @@ void showCharacterCode(Editor& ed) {
     ed.console.printText(" HEX ");
     ed.console.printText(upperHex(code));
     ed.console.printText("   ");
+    if (ed.codePage != 0) showCharacterInCodePage(ed, static_cast<unsigned char>(code));
     placeCursor(ed);
 }
 

@@ -10,6 +10,9 @@ namespace recpad {
 bool refusedReadOnly(Editor& ed);
 
 void typeCharacter(Editor& ed);
+// A glyph key, its CP437 byte in lastKey: the byte that shows the glyph in the code page, even
+// one below the blank.
+void typeGlyph(Editor& ed);
 void deleteAtCursor(Editor& ed);
 void deleteBeforeCursor(Editor& ed);
 void toggleInsertMode(Editor& ed);

@@ -7,6 +7,7 @@
 #include <string>
 #include <utility>
 
+#include "console/text/code_pages.h"
 #include "editor/status_area.h"
 
 namespace recpad {
@@ -25,7 +26,7 @@ void fillRow(Editor& ed, int row) {
         ed.dataFile.readRecord(int32_t(n));
         ed.page.row(row) = ed.dataFile.buffer();
     } else {
-        ed.page.row(row) = pastEndText(ed.state.recordLength);
+        ed.page.row(row) = pastEndText(ed.state.recordLength, ed.codePage);
     }
     ed.page.flag(row) = false;
     ed.page.state(row) = ed.page.fileState(row) = ed.history.newState();
@@ -69,8 +70,8 @@ std::string fitToRecord(const std::string& text, int32_t recordLength) {
     return fitted;
 }
 
-std::string pastEndText(int32_t recordLength) {
-    return fitToRecord("PAST EOF", recordLength);
+std::string pastEndText(int32_t recordLength, int codePage) {
+    return inCodePage(fitToRecord("PAST EOF", recordLength), codePage);
 }
 
 // Each page load and shift reads the file afresh: another program may have changed it while

@@ -28,4 +28,13 @@ inline constexpr int messageColumn = 50;
 inline constexpr int messageWidth = 29;  // columns 50-78
 inline constexpr int modeRow = positionRow;
 
+// Columns the status rows leave blank: the code page right of the typing mode, the field under
+// the cursor right of the record length.
+inline constexpr int codePageRow = positionRow;
+inline constexpr int codePageColumn = 64;
+inline constexpr int codePageWidth = 16;  // "Code page 8859-1"
+inline constexpr int fieldRow = totalsRow;
+inline constexpr int fieldColumn = 59;
+inline constexpr int fieldWidth = 22;  // to column 80
+
 }  // namespace recpad

@@ -6,6 +6,7 @@
 #include <string>
 #include <string_view>
 
+#include "console/text/code_pages.h"
 #include "console/text/number.h"
 
 namespace recpad {
@@ -56,6 +57,7 @@ void drawStatusArea(Editor& ed) {
     console.printNumber(st.recordCount);
     console.printText("  Record length=");
     console.printNumber(st.recordLength);
+    if (ed.codePage != 0) showCodePageName(ed);
     console.moveCursor(helpRow, 1);
     console.setColours(reverseForeground, reverseBackground);
     console.printText(helpLine);
@@ -74,6 +76,14 @@ void showPosition(Editor& ed) {
     console.printText("COL");
     console.printNumber(st.recordColumn);
     console.printText("   ");
+}
+
+void showCodePageName(Editor& ed) {
+    std::string name;
+    if (ed.codePage != 0) name = "Code page " + std::string(codePage(ed.codePage).name);
+    name.resize(codePageWidth, ' ');
+    ed.console.moveCursor(codePageRow, codePageColumn);
+    ed.console.printText(name);
 }
 
 void blankMessageField(Editor& ed) {

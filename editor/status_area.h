@@ -19,4 +19,7 @@ void showMessage(Editor& ed, std::string_view text);
 // the status area redrawn and the cursor back where the turn found it.
 void leaveDialogue(Editor& ed);
 
+// Names the code page, or blanks its place for 437; the cursor stays behind it.
+void showCodePageName(Editor& ed);
+
 }  // namespace recpad

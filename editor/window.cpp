@@ -2,6 +2,7 @@
 // the console acts on are shown as display codes, so each record byte takes exactly one cell.
 #include "editor/window.h"
 
+#include <algorithm>
 #include <array>
 #include <string>
 
@@ -63,9 +64,18 @@ void printSubstituted(Editor& ed, std::string_view text) {
 
 // The slice is always 80 bytes, so nothing of an earlier, longer or shifted text survives.
 void repaintRow(Editor& ed, int row) {
-    std::string slice = visibleSlice(ed, row);
     ed.console.moveCursor(row, 1);
-    printSubstituted(ed, slice);
+    if (ed.codePage == 0) {
+        printSubstituted(ed, visibleSlice(ed, row));
+        return;
+    }
+    // Another code page draws every byte as it is; the opening beyond the row's end is blank,
+    // where the page's byte 32 would be drawn as a control.
+    const std::string& text = ed.page.row(row);
+    std::size_t start = std::min(std::size_t(ed.state.leftColumn - 1), text.size());
+    std::string_view bytes = std::string_view(text).substr(start, screenColumns);
+    ed.console.printInCodePage(bytes, ed.codePage);
+    ed.console.printText(std::string(screenColumns - bytes.size(), ' '));
 }
 
 // Repainted, never scrolled by the console. Each row's print ends in column 80, which leaves

@@ -6,6 +6,7 @@
 #include "console/base/errors.h"
 #include "console/base/keys.h"
 #include "console/base/program_end.h"
+#include "console/text/code_pages.h"
 #include "console/text/number.h"
 
 namespace recpad {
@@ -34,6 +35,21 @@ void Console::printText(std::string_view text, bool endLine) {
 
 void Console::printNumber(int32_t value, bool endLine) {
     printItem(numberText(value).view(), endLine, true);  // no control byte in a number
+}
+
+void Console::printInCodePage(std::string_view bytes, int codePage) {
+    for (char c : bytes) {
+        if (cursorColumn > screenColumns) break;
+        auto byte = static_cast<unsigned char>(c);
+        Cell cell = penCell(byte);
+        if (showsAsCharacter(codePage, byte))
+            cell.codePage = static_cast<unsigned char>(codePage);
+        else
+            std::swap(cell.foreground, cell.background);
+        cells[cursorRow - 1][cursorColumn - 1] = cell;
+        ++cursorColumn;
+    }
+    if (terminal) terminal.presentIfDue(*this);
 }
 
 // The common case, plain bytes that fit on the row, is kept cheap for the transfer's progress.

@@ -24,6 +24,7 @@ struct Cell {
     unsigned char byte = ' ';
     unsigned char foreground = lightGrey;
     unsigned char background = black;
+    unsigned char codePage = 0;  // the code page the byte is drawn in (code_pages.h); 0 is 437
     bool operator==(const Cell&) const = default;
 };
 
@@ -51,6 +52,9 @@ class Console {
     // Output (rules of the console: controls, fit rule, past-the-end cursor, new lines).
     void printText(std::string_view text, bool endLine = false);
     void printNumber(int32_t value, bool endLine = false);
+    // Each byte into one cell, none acted on, drawn as its character in the code page; a byte
+    // the page shows no character for is its CP437 glyph in reverse. Cut at column 80.
+    void printInCodePage(std::string_view bytes, int codePage);
     void newLine();
     void tabTo(int n);
     void setScrollRegion(int top, int bottom);

@@ -7,6 +7,7 @@
 #include <array>
 #include <chrono>
 #include <string>
+#include <vector>
 
 #include "console/screen/console.h"
 #include "console/terminal/key_decoder.h"
@@ -79,13 +80,13 @@ class Terminal {
     termios saved{};  // standard input's settings before the start
     int rows = screenRows, columns = screenColumns;
 
-    std::array<std::string, 256> glyphs;  // what each byte is drawn as
-    ScreenImage wanted;                   // what the console holds, for present
-    ScreenImage shown;                    // what the terminal shows now
-    bool shownValid = false;              // false: repaint in full
-    bool noticeShown = false;             // the too-small notice is on the terminal
-    bool cursorKnown = false;             // shown's cursor state is the terminal's
-    Cell pen{};                           // the attribute the terminal draws with now
+    std::vector<std::array<std::string, 256>> glyphs;  // each byte as drawn, per code page
+    ScreenImage wanted;                                // what the console holds, for present
+    ScreenImage shown;                                 // what the terminal shows now
+    bool shownValid = false;                           // false: repaint in full
+    bool noticeShown = false;                          // the too-small notice is on the terminal
+    bool cursorKnown = false;                          // shown's cursor state is the terminal's
+    Cell pen{};                                        // the attribute the terminal draws with now
 
     std::string input;                                     // bytes read but not yet decoded
     std::chrono::steady_clock::time_point inputArrived{};  // of the last bytes read

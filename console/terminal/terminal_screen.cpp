@@ -10,6 +10,7 @@
 #include <string_view>
 
 #include "console/terminal/terminal.h"
+#include "console/text/code_pages.h"
 #include "console/text/glyphs.h"
 
 namespace recpad {
@@ -45,9 +46,8 @@ constexpr StandIn standIns[] = {{U' ', ' '},   {0xA0, ' '},   {0x2022, '.'}, {0x
 
 // Where the locale cannot show UTF-8: printable ASCII as it is, the rest as a look-alike, so
 // that no byte 0x80-0x9F (a C1 control there) is ever sent.
-char asciiStandIn(unsigned char byte) {
-    if (byte >= 0x20 && byte < 0x7F) return char(byte);
-    char32_t glyph = glyphOf(byte);
+char asciiStandIn(char32_t glyph) {
+    if (glyph >= 0x20 && glyph < 0x7F) return char(glyph);
     constexpr std::string_view latin =
         "AAAAAAACEEEEIIIIDNOOOOOxOUUUUYTsaaaaaaaceeeeiiiidnooooo/ouuuuyty";
     if (glyph >= 0xC0 && glyph <= 0xFF) return latin[glyph - 0xC0];
@@ -90,7 +90,7 @@ bool sameAttribute(const Cell& a, const Cell& b) {
     return a.foreground == b.foreground && a.background == b.background;
 }
 
-static_assert(sizeof(Cell) == 3, "a row of cells compares as bytes");
+static_assert(sizeof(Cell) == 4, "a row of cells compares as bytes");
 
 bool sameRow(const std::array<Cell, screenColumns>& a, const std::array<Cell, screenColumns>& b) {
     return std::memcmp(a.data(), b.data(), sizeof a) == 0;
@@ -106,10 +106,18 @@ void copyImage(const Console& console, ScreenImage& image) {
 
 }  // namespace
 
+// Code page 437 draws the PC's glyphs; another page its characters, and the CP437 glyph for a
+// byte it shows none for.
 void Terminal::prepareGlyphs() {
-    for (int byte = 0; byte < 256; ++byte) {
-        auto b = static_cast<unsigned char>(byte);
-        glyphs[b] = utf8 ? glyphUtf8(b) : std::string(1, asciiStandIn(b));
+    glyphs.resize(std::size_t(codePageCount()));
+    for (int page = 0; page < codePageCount(); ++page) {
+        for (int byte = 0; byte < 256; ++byte) {
+            auto b = static_cast<unsigned char>(byte);
+            char32_t glyph =
+                page > 0 && showsAsCharacter(page, b) ? codePage(page).character[b] : glyphOf(b);
+            glyphs[std::size_t(page)][b] =
+                utf8 ? utf8Of(glyph) : std::string(1, asciiStandIn(glyph));
+        }
     }
 }
 
@@ -199,7 +207,7 @@ int Terminal::bridgeTo(const ScreenImage& image, int row, int column) const {
     for (int c = column; c < screenColumns; ++c) {
         if (!(want[c] == have[c])) return cost <= cursorToLength(row + 1, c + 1) ? c : 0;
         if (!sameAttribute(want[c], pen)) return 0;
-        cost += glyphs[want[c].byte].size();
+        cost += glyphs[want[c].codePage][want[c].byte].size();
         if (cost > cursorToLength(row + 1, c + 1)) return 0;
     }
     return 0;
@@ -277,7 +285,7 @@ std::string Terminal::drawCells(const ScreenImage& image) {
                         out += attributeOf(cell);
                         pen = cell;
                     }
-                    const std::string& glyph = glyphs[cell.byte];
+                    const std::string& glyph = glyphs[cell.codePage][cell.byte];
                     if (glyph.size() == 1)
                         out.push_back(glyph[0]);  // most cells: no call to append
                     else

@@ -78,8 +78,12 @@ char32_t glyphOf(unsigned char byte) {
 }
 
 std::string glyphUtf8(unsigned char byte) {
+    return utf8Of(cp437[byte]);
+}
+
+std::string utf8Of(char32_t character) {
     std::string out;
-    appendUtf8(out, cp437[byte]);
+    appendUtf8(out, character);
     return out;
 }
 

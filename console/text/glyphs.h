@@ -12,6 +12,8 @@ namespace recpad {
 char32_t glyphOf(unsigned char byte);
 // UTF-8 of glyphOf(byte).
 std::string glyphUtf8(unsigned char byte);
+// UTF-8 of any character of the Basic Multilingual Plane.
+std::string utf8Of(char32_t character);
 // The CP437 byte whose glyph is this character, or -1 when it has none.
 int byteForGlyph(char32_t character);
 // A file name for the system call: bytes below 128 as they are, from 128 on the UTF-8 of their

@@ -19,6 +19,8 @@
 #include <string>
 #include <vector>
 
+#include "console/text/code_pages.h"
+#include "editor/page_buffer.h"
 #include "scenario.h"
 #include "tests/support/display_codes.h"
 #include "tests/support/text.h"
@@ -46,11 +48,18 @@ enum class Ending { save, quit, inputEnds, undoAllAndSave };
 const char* const endingNames[] = {"Ctrl-K D", "Ctrl-K Q", "end of input",
                                    "Ctrl-U to the start and Ctrl-K D"};
 
+// A record byte in the window: in code page 437 its display code; in another page the byte in
+// that page, or its CP437 glyph in reverse where the page shows no character for it.
+Cell shownCell(unsigned char byte, int page) {
+    if (page == 0) return Cell{support::displayCode(byte), lightGrey, black};
+    if (showsAsCharacter(page, byte))
+        return Cell{byte, lightGrey, black, static_cast<unsigned char>(page)};
+    return Cell{byte, black, lightGrey};
+}
+
 std::string number(int64_t value) {
     return (value < 0 ? "" : " ") + std::to_string(value) + " ";
 }
-
-using support::displayCode;
 
 std::string fitted(std::string text, int32_t length) {
     text.resize(std::size_t(length), ' ');
@@ -508,10 +517,10 @@ class Soak {
             const std::string& text = ed.page.row(r);
             for (int c = 1; c <= screenColumns; ++c) {
                 std::size_t at = std::size_t(left - 1 + c - 1);
-                unsigned char want =
-                    at < text.size() ? displayCode(static_cast<unsigned char>(text[at])) : ' ';
-                const Cell& cell = s.console.cell(r, c);
-                if (cell.byte != want || cell.foreground != lightGrey || cell.background != black) {
+                Cell want = at < text.size()
+                                ? shownCell(static_cast<unsigned char>(text[at]), ed.codePage)
+                                : Cell{};
+                if (!(s.console.cell(r, c) == want)) {
                     fail("screen row " + std::to_string(r) + " column " + std::to_string(c) +
                          " does not show its page row");
                     return;
@@ -559,7 +568,7 @@ class Soak {
         auto records = fileUnderWindow(st.topRecord, st.recordCount);
         for (int r = 1; r <= windowRows; ++r) {
             const std::string& want = records[std::size_t(r - 1)].empty()
-                                          ? fitted("PAST EOF", length)
+                                          ? pastEndText(length, ed.codePage)
                                           : records[std::size_t(r - 1)];
             if (!ed.page.flag(r) && ed.page.row(r) != want)
                 fail("unflagged row " + std::to_string(r) + " differs from its record");

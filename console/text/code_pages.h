@@ -1,0 +1,42 @@
+// Code pages a data file's bytes can be read in: code page 437, the PC's own, and the EBCDIC
+// and ASCII-based pages that mainframe and office files come in. Each byte stands for one
+// Unicode character; a byte a page has no visible character for is drawn by its CP437 glyph.
+#pragma once
+
+#include <array>
+#include <string>
+#include <string_view>
+
+namespace recpad {
+
+// A byte the page leaves unassigned (five of code page 1252).
+inline constexpr char32_t unassigned = 0xFFFF;
+
+struct CodePage {
+    std::string_view name;                // as given to --codepage: "437", "037", "8859-1"
+    std::array<char32_t, 256> character;  // what each byte stands for, controls included
+};
+
+// Page 0 is code page 437; the rest follow in the order Ctrl-Q C steps through them.
+int codePageCount();
+const CodePage& codePage(int index);
+// The index of the page of that name (leading zeros optional, case ignored), or -1.
+int findCodePage(std::string_view name);
+// The names, blank-separated, for messages and --help.
+std::string_view codePageNames();
+
+// True when the page shows the byte as its character. Controls, unassigned bytes and the two
+// characters that would pass for others (the no-break space for a blank, the soft hyphen for
+// a hyphen) are not: they are drawn as the byte's CP437 glyph, marked, so no two bytes look
+// alike.
+bool showsAsCharacter(int page, unsigned char byte);
+// The byte of the page that shows this character, or -1.
+int byteShowing(int page, char32_t character);
+// What a typed character (the CP437 byte whose glyph it is) stores in a record read in the
+// page: the byte showing that character; else the byte itself where the page draws it by that
+// glyph; else -1, dropped.
+int byteTyped(int page, unsigned char key);
+// A CP437 text as the page's bytes that show it; a character it has no byte for is left out.
+std::string inCodePage(std::string_view cp437Text, int page);
+
+}  // namespace recpad

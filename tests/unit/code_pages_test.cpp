@@ -1,0 +1,89 @@
+#include "console/text/code_pages.h"
+
+#include <gtest/gtest.h>
+#include <iconv.h>
+
+#include <set>
+#include <string>
+
+namespace recpad {
+namespace {
+
+// glibc's name for each of recpad's code pages.
+std::string iconvName(std::string_view name) {
+    if (name == "1252") return "CP1252";
+    if (name == "8859-1") return "ISO-8859-1";
+    return "IBM" + std::string(name);
+}
+
+// What iconv makes of one byte: a character, or `unassigned` when it refuses the byte.
+char32_t iconvCharacter(iconv_t cd, unsigned char byte) {
+    char in[1] = {char(byte)};
+    unsigned char out[4] = {};
+    char* inPtr = in;
+    char* outPtr = reinterpret_cast<char*>(out);
+    std::size_t inLeft = 1, outLeft = sizeof out;
+    iconv(cd, nullptr, nullptr, nullptr, nullptr);
+    if (iconv(cd, &inPtr, &inLeft, &outPtr, &outLeft) == std::size_t(-1) || outLeft != 0)
+        return unassigned;
+    return char32_t(out[0]) << 24 | char32_t(out[1]) << 16 | char32_t(out[2]) << 8 | out[3];
+}
+
+TEST(CodePages, EveryTableAgreesWithIconvOnAll256Bytes) {
+    ASSERT_EQ(codePageCount(), 16);
+    for (int page = 0; page < codePageCount(); ++page) {
+        const CodePage& cp = codePage(page);
+        iconv_t cd = iconv_open("UTF-32BE", iconvName(cp.name).c_str());
+        ASSERT_NE(cd, iconv_t(-1)) << "iconv has no " << iconvName(cp.name);
+        for (int b = 0; b < 256; ++b) {
+            auto byte = static_cast<unsigned char>(b);
+            char32_t expected = iconvCharacter(cd, byte);
+            EXPECT_EQ(uint32_t(cp.character[byte]), uint32_t(expected))
+                << "code page " << cp.name << " byte 0x" << std::hex << b;
+        }
+        iconv_close(cd);
+    }
+}
+
+TEST(CodePages, ShownCharactersAreDistinctAndNeverPassForOthers) {
+    for (int page = 0; page < codePageCount(); ++page) {
+        std::set<char32_t> seen;
+        for (int b = 0; b < 256; ++b) {
+            auto byte = static_cast<unsigned char>(b);
+            if (!showsAsCharacter(page, byte)) continue;
+            char32_t c = codePage(page).character[byte];
+            EXPECT_TRUE(seen.insert(c).second) << codePage(page).name << " byte " << b;
+            EXPECT_NE(c, U'\u00A0');
+            EXPECT_NE(c, U'\u00AD');
+            EXPECT_GE(c, U' ');
+            EXPECT_EQ(byteShowing(page, c), b);
+        }
+        // A page shows at least its printable ASCII letters, digits and blank.
+        EXPECT_GE(seen.size(), 95U) << codePage(page).name;
+    }
+}
+
+TEST(CodePages, NamesAndWellKnownBytes) {
+    struct Case {
+        std::string_view name;
+        unsigned char byte;
+        char32_t character;
+    };
+    const Case cases[] = {
+        {"037", 0xC1, U'A'},       {"37", 0x40, U' '},          {"1047", 0x5F, U'^'},
+        {"1140", 0x9F, U'\u20AC'}, {"273", 0x4A, U'\u00C4'},    {"850", 0xD5, U'\u0131'},
+        {"1252", 0x80, U'\u20AC'}, {"8859-1", 0xE9, U'\u00E9'}, {"437", 0xCD, U'\u2550'},
+    };
+    for (const Case& c : cases) {
+        int page = findCodePage(c.name);
+        ASSERT_GE(page, 0) << c.name;
+        EXPECT_EQ(uint32_t(codePage(page).character[c.byte]), uint32_t(c.character)) << c.name;
+    }
+    EXPECT_EQ(findCodePage("437"), 0);
+    EXPECT_EQ(findCodePage("999"), -1);
+    EXPECT_EQ(findCodePage(""), -1);
+    EXPECT_EQ(byteShowing(findCodePage("1252"), U'\u0081'), -1);  // unassigned there
+}
+
+}  // namespace
+}  // namespace recpad
