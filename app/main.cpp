@@ -7,6 +7,7 @@
 
 #include "app/batch_transfer.h"
 #include "app/guess_command.h"
+#include "app/layout_option.h"
 #include "app/options.h"
 #include "console/base/program_end.h"
 #include "console/files/record_file.h"
@@ -14,6 +15,7 @@
 #include "console/screen/console.h"
 #include "console/terminal/signals.h"
 #include "console/terminal/terminal.h"
+#include "console/text/code_pages.h"
 #include "console/text/glyphs.h"
 #include "editor/editor.h"
 #include "editor/startup.h"
@@ -74,7 +76,7 @@ int runBatch(BatchTransfer& job) {
     return outcome.status;
 }
 
-int runEditor(const GivenAnswers& given, bool readOnly) {
+int runEditor(const Options& options, const GivenAnswers& given, const Layout& layout) {
     Terminal terminal;
     terminal.start();
     Console console;
@@ -84,7 +86,9 @@ int runEditor(const GivenAnswers& given, bool readOnly) {
     try {
         Editor editor(console);
         editor.given = given;
-        editor.readOnly = readOnly;
+        editor.readOnly = options.readOnly;
+        editor.codePage = options.codePage ? findCodePage(*options.codePage) : 0;
+        editor.layout = layout;
         runProgram(editor);
     } catch (const ProgramEnd& e) {
         end = e;
@@ -119,6 +123,7 @@ int main(int argc, char** argv) {
     GivenAnswers given;
     BatchTransfer job;
     GuessCommand guess;
+    Layout layout;
     const bool batch = options.target.has_value();
     if (problem.empty() && !options.help && !options.version) {
         if (batch)
@@ -126,7 +131,7 @@ int main(int argc, char** argv) {
         else if (options.guess)
             takeGuess(options, guess, problem);
         else
-            takeAnswers(options, given, problem);
+            takeAnswers(options, given, problem) && takeLayout(options, layout, problem);
     }
     if (!problem.empty()) {
         std::cerr << usageError(problem) << "\n" << std::flush;
@@ -142,5 +147,5 @@ int main(int argc, char** argv) {
     }
     if (batch) return runBatch(job);
     if (options.guess) return runGuess(guess);
-    return runEditor(given, options.readOnly);
+    return runEditor(options, given, layout);
 }

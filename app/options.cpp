@@ -6,6 +6,8 @@
 #include <array>
 #include <cstdio>
 
+#include "console/text/code_pages.h"
+
 namespace recpad {
 
 namespace {
@@ -24,6 +26,10 @@ const auto options = std::to_array<OptionSpec>({
      nullptr},
     {'h', "help", nullptr, "show this help and exit", &Options::help, nullptr},
     {'\0', "version", nullptr, "show the version and exit", &Options::version, nullptr},
+    {'c', "codepage", "CP", "show and type the records in code page CP (437)", nullptr,
+     &Options::codePage},
+    {'l', "layout", "LAYOUT", "name the fields of a record from a CSV file", nullptr,
+     &Options::layout},
 });
 
 void apply(const OptionSpec& spec, Options& o, std::string_view value) {
@@ -145,6 +151,8 @@ std::string checkCombination(const Options& o) {
     if (o.fileName && o.fileName->empty()) return "the FILE argument is empty";
     if (o.recordLength && !isRecordLength(*o.recordLength))
         return "LENGTH " + quoted(*o.recordLength) + " is not a whole number from 1 to 2048, or C";
+    if (o.codePage && findCodePage(*o.codePage) < 0)
+        return "code page " + quoted(*o.codePage) + " is none of " + std::string(codePageNames());
     if (o.force && !o.target) return "--force goes with --transfer";
     if (o.guess) {
         if (o.target) return "--guess and --transfer go each on its own";
@@ -153,6 +161,7 @@ std::string checkCombination(const Options& o) {
     }
     if (!o.target) return {};
     if (o.target->empty()) return "the TARGET of --transfer is empty";
+    if (o.codePage || o.layout) return "--codepage and --layout do not go with --transfer";
     if (!o.recordLength) return "--transfer needs FILE and LENGTH";
     if (*o.recordLength == "C" || *o.recordLength == "c")
         return "--transfer needs a record length, not C";

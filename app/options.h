@@ -17,6 +17,8 @@ struct Options {
     bool guess = false;                       // --guess: the likeliest lengths of FILE
     std::optional<std::string> fileName;      // FILE, bytes as the shell passed them
     std::optional<std::string> recordLength;  // LENGTH: 1-2048, or C
+    std::optional<std::string> codePage;      // -c, --codepage: a name of code_pages.h
+    std::optional<std::string> layout;        // -l, --layout: the layout file's name
 };
 
 // One row of the option table. Every row is listed by --help, and the manual and the README

@@ -9,6 +9,7 @@
 #include "console/base/keys.h"
 #include "editor/block_commands.h"
 #include "editor/code_page_view.h"
+#include "editor/field_moves.h"
 #include "editor/find.h"
 #include "editor/horizontal.h"
 #include "editor/line_edit.h"
@@ -86,7 +87,7 @@ constexpr ControlBinding controlBindings[] = {
     {ctrl('K'), blockCommand, "reads a second key: Q, D or T"},
     {control::backspace, deleteBeforeCursor, "delete the character left of the cursor"},
     {control::tab, moveToNextTab, "next tab stop"},
-    {ctrl('Q'), quickCommand, "reads a second key: F, U or C"},
+    {ctrl('Q'), quickCommand, "reads a second key: F, U, C, N or P"},
     {ctrl('L'), findAgain, "find the last text again"},
     {ctrl('U'), undoChange, "undo the last change"},
 };
@@ -102,6 +103,8 @@ constexpr QuickBinding quickBindings[] = {
     {'F', findText, "find text or bytes"},
     {'U', redoChange, "redo what Ctrl-U undid"},
     {'C', nextCodePage, "show the records in the next code page"},
+    {'N', nextField, "to the start of the next field"},
+    {'P', previousField, "to the start of the previous field"},
 };
 
 // Any other second key, an extended one included, ends the turn.
@@ -189,6 +192,7 @@ void runTurn(Editor& ed) {
         return;
     }
     showPosition(ed);
+    showField(ed);
     console.moveCursor(st.cursorRow, st.cursorColumn, 1);
     st.lastKey = waitForKey(console);
     if (firstByte(st.lastKey) < ' ') mapControlKey(ed);

@@ -11,6 +11,7 @@
 #include "console/screen/console.h"
 #include "editor/find_request.h"
 #include "editor/history.h"
+#include "editor/layout.h"
 #include "editor/screen_layout.h"
 
 namespace recpad {
@@ -78,6 +79,7 @@ struct Editor {
     bool leavingLoop = false;             // set by Ctrl-B: the command loop returns
     std::optional<FindRequest> lastFind;  // what Ctrl-L finds again
     int codePage = 0;                     // records are shown and typed in it; 0 is 437
+    Layout layout;                        // the fields of a record, from --layout; none without it
 };
 
 // The next key. pollKey waits for one itself; it answers nothing after a resize or a signal

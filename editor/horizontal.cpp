@@ -109,6 +109,15 @@ void moveToNextTab(Editor& ed) {
     st.recordColumn = st.leftColumn + st.cursorColumn - 1;
 }
 
+void moveToRecordColumn(Editor& ed, int32_t column) {
+    EditorState& st = ed.state;
+    if (column < st.leftColumn || column > st.leftColumn + screenColumns - 1) {
+        st.leftColumn = originShowing(column);
+        redrawWindow(ed);
+    }
+    placeCursor(ed, column - st.leftColumn + 1);
+}
+
 void moveToPreviousTab(Editor& ed) {
     EditorState& st = ed.state;
     // Division truncates toward zero, so columns 1 to 14 all give a stop below 1.

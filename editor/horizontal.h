@@ -11,5 +11,7 @@ void moveLeft(Editor& ed);
 void moveRight(Editor& ed);
 void moveToNextTab(Editor& ed);
 void moveToPreviousTab(Editor& ed);
+// The cursor to a record column of the row; the window moves only when it does not show it.
+void moveToRecordColumn(Editor& ed, int32_t column);
 
 }  // namespace recpad

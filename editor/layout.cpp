@@ -124,21 +124,29 @@ LayoutReading readLayout(std::string_view csv) {
     LayoutReading result;
     std::vector<CsvRow> rows = readCsvRows(csv);
     rows.erase(std::remove_if(rows.begin(), rows.end(), blankRow), rows.end());
-    if (rows.empty()) return {{}, 1, "the layout is empty"};
+    if (rows.empty()) return {{}, {}, 1, "the layout is empty"};
     FieldReader reader;
     if (std::string p = findColumns(rows[0].cells, reader.columns); !p.empty())
-        return {{}, rows[0].line, p};
+        return {{}, {}, rows[0].line, p};
     std::vector<int> lines;
     for (std::size_t i = 1; i < rows.size(); ++i) {
         Field field;
-        if (std::string p = reader.read(rows[i], field); !p.empty()) return {{}, rows[i].line, p};
+        if (std::string p = reader.read(rows[i], field); !p.empty())
+            return {{}, {}, rows[i].line, p};
         result.layout.fields.push_back(field);
         lines.push_back(rows[i].line);
     }
-    if (result.layout.fields.empty()) return {{}, rows[0].line, "the layout names no field"};
+    if (result.layout.fields.empty()) return {{}, {}, rows[0].line, "the layout names no field"};
     result.problem = findOverlap(result.layout, lines, result.problemLine);
-    if (!result.problem.empty()) result.layout = {};
+    if (!result.problem.empty()) return {{}, {}, result.problemLine, result.problem};
+    result.lines = std::move(lines);
     return result;
+}
+
+int32_t lastColumn(const Layout& layout) {
+    int32_t last = 0;
+    for (const Field& f : layout.fields) last = std::max(last, f.end());
+    return last;
 }
 
 const Field* fieldPastRecord(const Layout& layout, int32_t recordLength) {

@@ -23,14 +23,17 @@ struct Layout {
 
 struct LayoutReading {
     Layout layout;
-    int problemLine = 0;  // the file's line at fault, 0 when the layout is sound
-    std::string problem;  // what is wrong there
+    std::vector<int> lines;  // the file's line of each field
+    int problemLine = 0;     // the file's line at fault, 0 when the layout is sound
+    std::string problem;     // what is wrong there
 };
 
 // The header names the columns "column", "start" and "length" (others are ignored). Starts
 // count from 0, or from 1 when the first row's start is 1, as in2csv takes them. Blank lines
 // are skipped. Fields must be numbers, may leave gaps, and may not overlap.
 LayoutReading readLayout(std::string_view csv);
+// The last record column any field takes.
+int32_t lastColumn(const Layout& layout);
 // The first field that runs past the record, or null.
 const Field* fieldPastRecord(const Layout& layout, int32_t recordLength);
 

@@ -57,6 +57,14 @@ std::string answer(Console& console, std::string_view prompt, std::optional<std:
     return line;
 }
 
+// A length shorter than the layout's fields: asked again, as after C.
+void refuseForLayout(Editor& ed) {
+    ed.console.bell();
+    ed.console.printText("The layout's fields need a record length of at least");
+    ed.console.printNumber(lastColumn(ed.layout));
+    ed.console.printText(".", true);
+}
+
 // The answers besides a length, in either case, each with the list it prints before the
 // prompt comes again.
 struct ListAnswer {
@@ -88,6 +96,10 @@ bool askRecordLength(Editor& ed) {
         // Compared before rounding, so 2048.2 is refused and 0.7 too; no number reads as 0.
         const double value = numberValue(st.recordLengthText);
         if (!(value >= 1 && value <= maxEditRecordLength)) return false;
+        if (fieldPastRecord(ed.layout, toInteger(value)) != nullptr) {
+            refuseForLayout(ed);
+            continue;
+        }
         st.recordLength = toInteger(value);
         return true;
     }
