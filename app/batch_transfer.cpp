@@ -22,44 +22,19 @@ namespace {
 
 constexpr unsigned char deletedByte = 250;
 constexpr int refusedStatus = 1;
-constexpr auto progressInterval = std::chrono::milliseconds(100);  // 10 lines a second
-
 // What a step of the copy sees: the live progress line, and an end signal that stops it.
 struct Progress {
-    using Clock = std::chrono::steady_clock;
-    bool live = false;  // standard error is a terminal
-    int32_t count = 0;
-    int32_t recordLength = 0;
-    Clock::time_point start = Clock::now();
-    Clock::time_point lastShown{};
-    bool shown = false;
+    ProgressLine line;
     int (*takeEndSignal)() = nullptr;
     int endSignal = 0;
 };
-
-void showProgress(Progress& p, int64_t read) {
-    const double seconds = std::chrono::duration<double>(Progress::Clock::now() - p.start).count();
-    const double megabytes = double(read) * p.recordLength / 1e6;
-    std::fprintf(stderr, "\r%lld records, %d%%, %.1f MB/s\033[K", static_cast<long long>(read),
-                 int(p.count > 0 ? read * 100 / p.count : 100),
-                 seconds > 0 ? megabytes / seconds : 0.0);
-    p.shown = true;
-}
 
 bool step(void* context, const CopyProgress& reached) {
     auto& p = *static_cast<Progress*>(context);
     if (p.takeEndSignal != nullptr) p.endSignal = p.takeEndSignal();
     if (p.endSignal != 0) return false;
-    const auto now = Progress::Clock::now();
-    if (p.live && now - p.lastShown >= progressInterval) {
-        p.lastShown = now;
-        showProgress(p, reached.read);
-    }
+    showProgressDue(p.line, reached.read);
     return true;
-}
-
-void clearProgress(const Progress& p) {
-    if (p.shown) std::fputs("\r\033[K", stderr);
 }
 
 // The target opened empty, as the interactive transfer does after Y; false when it is not
@@ -109,14 +84,13 @@ BatchOutcome transfer(const BatchTransfer& job, Progress& progress) {
                   << std::flush;
         return {refusedStatus};
     }
-    progress.count = int32_t(records);
-    progress.recordLength = job.recordLength;
+    progress.line = startProgress(records, job.recordLength);
     const CopyProgress done =
-        copyKeptRecords(data, target, progress.count, deletedByte, step, &progress);
+        copyKeptRecords(data, target, int32_t(records), deletedByte, step, &progress);
     target.close();
-    clearProgress(progress);
+    clearProgress(progress.line);
     if (progress.endSignal != 0) return {0, progress.endSignal};
-    printSummary(job, fileLength, progress.count, done);
+    printSummary(job, fileLength, int32_t(records), done);
     return {0};
 }
 
@@ -125,15 +99,10 @@ BatchOutcome transfer(const BatchTransfer& job, Progress& progress) {
 BatchOutcome runBatchTransfer(const BatchTransfer& job) {
     Progress progress;
     progress.takeEndSignal = job.takeEndSignal;
-    progress.live = isatty(STDERR_FILENO) == 1;
     try {
         return transfer(job, progress);
     } catch (const ProgramEnd& end) {
-        RecordFile::closeAll();
-        clearProgress(progress);
-        if (end.kind == ProgramEnd::Kind::error) std::cerr << errorReport(end) << "\n";
-        std::cerr << std::flush;
-        return {exitStatus(end)};
+        return reportBatchEnd(end, progress.line);
     }
 }
 

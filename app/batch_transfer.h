@@ -5,6 +5,8 @@
 #include <cstdint>
 #include <string>
 
+#include "app/batch_work.h"
+
 namespace recpad {
 
 struct BatchTransfer {
@@ -16,11 +18,6 @@ struct BatchTransfer {
     bool force = false;        // a target that is not empty is emptied, as Y to the question
     // The end signal that has come since the last call, or 0; asked between blocks.
     int (*takeEndSignal)() = nullptr;
-};
-
-struct BatchOutcome {
-    int status = 0;     // the exit status
-    int endSignal = 0;  // the end signal that stopped the copy, or 0
 };
 
 // Runs the transfer: status 0 when it is done, 1 when the data file is missing or empty or

@@ -6,6 +6,7 @@
 #include <string>
 
 #include "app/batch_transfer.h"
+#include "app/csv_export.h"
 #include "app/guess_command.h"
 #include "app/layout_option.h"
 #include "app/options.h"
@@ -67,11 +68,22 @@ bool takeGuess(const Options& options, GuessCommand& guess, std::string& problem
     return true;
 }
 
-// The transfer stops between blocks on an end signal, which then ends the process.
-int runBatch(BatchTransfer& job) {
+bool takeExport(const Options& options, CsvExport& job, std::string& problem) {
+    std::optional<std::string> file = takeName(*options.fileName, "FILE", problem);
+    if (!file || !takeLayout(options, job.layout, problem)) return false;
+    job.fileName = *file;
+    job.fileShown = shownArgument(*options.fileName);
+    job.recordLength = std::stoi(*options.recordLength);  // checked: 1 to 2048
+    job.codePage = options.codePage ? findCodePage(*options.codePage) : 0;
+    return true;
+}
+
+// Work without the editor stops between blocks on an end signal, which then ends the process.
+template <class Job>
+int runWithoutEditor(Job& job, BatchOutcome (*run)(const Job&)) {
     signals::installEndSignals();
     job.takeEndSignal = [] { return signals::take().endSignal; };
-    const BatchOutcome outcome = runBatchTransfer(job);
+    const BatchOutcome outcome = run(job);
     if (outcome.endSignal != 0) signals::endBySignal(outcome.endSignal);
     return outcome.status;
 }
@@ -124,12 +136,15 @@ int main(int argc, char** argv) {
     BatchTransfer job;
     GuessCommand guess;
     Layout layout;
+    CsvExport csv;
     const bool batch = options.target.has_value();
     if (problem.empty() && !options.help && !options.version) {
         if (batch)
             takeTransfer(options, job, problem);
         else if (options.guess)
             takeGuess(options, guess, problem);
+        else if (options.csv)
+            takeExport(options, csv, problem);
         else
             takeAnswers(options, given, problem) && takeLayout(options, layout, problem);
     }
@@ -145,7 +160,8 @@ int main(int argc, char** argv) {
         std::cout << versionText() << std::flush;
         return 0;
     }
-    if (batch) return runBatch(job);
+    if (batch) return runWithoutEditor(job, runBatchTransfer);
     if (options.guess) return runGuess(guess);
+    if (options.csv) return runWithoutEditor(csv, runCsvExport);
     return runEditor(options, given, layout);
 }

@@ -30,6 +30,8 @@ const auto options = std::to_array<OptionSpec>({
      &Options::codePage},
     {'l', "layout", "LAYOUT", "name the fields of a record from a CSV file", nullptr,
      &Options::layout},
+    {'\0', "csv", nullptr, "write FILE's records of LENGTH bytes as CSV and exit", &Options::csv,
+     nullptr},
 });
 
 void apply(const OptionSpec& spec, Options& o, std::string_view value) {
@@ -159,6 +161,10 @@ std::string checkCombination(const Options& o) {
         if (!o.fileName) return "--guess needs FILE";
         if (o.recordLength) return "--guess takes FILE only, no LENGTH";
     }
+    if (o.csv && o.guess) return "--csv and --guess go each on its own";
+    if (o.csv && o.target) return "--csv and --transfer cannot go together";
+    if (o.csv && (!o.recordLength || *o.recordLength == "C" || *o.recordLength == "c"))
+        return "--csv needs FILE and its record LENGTH";
     if (!o.target) return {};
     if (o.target->empty()) return "the TARGET of --transfer is empty";
     if (o.codePage || o.layout) return "--codepage and --layout do not go with --transfer";
@@ -203,6 +209,7 @@ std::string usageError(std::string_view problem) {
 std::string helpText() {
     std::string text =
         "Usage: recpad [OPTIONS] [FILE [LENGTH]]\n"
+        "       recpad --csv [-c CP] [-l LAYOUT] FILE LENGTH\n"
         "Edit FILE, a data file of fixed-length records of LENGTH bytes (1-2048, or C to\n"
         "list the lengths that fit). What is not given is asked for when recpad starts.\n"
         "\nOptions:\n";

@@ -19,6 +19,7 @@ struct Options {
     std::optional<std::string> recordLength;  // LENGTH: 1-2048, or C
     std::optional<std::string> codePage;      // -c, --codepage: a name of code_pages.h
     std::optional<std::string> layout;        // -l, --layout: the layout file's name
+    bool csv = false;                         // --csv: FILE's records as CSV on standard output
 };
 
 // One row of the option table. Every row is listed by --help, and the manual and the README

@@ -1,14 +1,23 @@
 // Files from other systems: a code page and a layout given on the command line, through the
 // real program.
-#include <sys/wait.h>
+#include <fcntl.h>
+#include <unistd.h>
 
+#include <fstream>
+#include <iterator>
 #include <string>
 #include <vector>
 
 #include "e2e_support.h"
+#include "pty_session.h"
 
 namespace recpad::e2e {
 namespace {
+
+std::string readFile(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
 
 // A layout at fault stops recpad before the terminal is touched: one line naming the layout's
 // line, status 2 as for any usage error, and no file changed.
@@ -56,6 +65,106 @@ TEST(MainframeFiles, ALayoutAtFaultIsRefusedAtStartNamingItsLine) {
         EXPECT_EQ(run.out, "");
         EXPECT_EQ(dir.contents(), before);
     }
+}
+
+// Without a layout each record is one value, its blanks kept; a record marked deleted and the
+// partial record at the end are left out; the bytes are decoded through the code page.
+TEST(MainframeFiles, CsvExportWritesARowPerKeptRecord) {
+    struct Case {
+        std::string data;
+        std::vector<std::string> arguments;
+        std::string csv;
+    };
+    const std::string deleted(6, '\xfa');
+    const std::vector<Case> cases = {
+        {"  ab  " + deleted + "a,b   " + "x\"y\"z " + "abc",
+         {"--csv", "DATA.DAT", "6"},
+         "  ab  \n\"a,b   \"\n\"x\"\"y\"\"z \"\n"},
+        // EBCDIC: A B, a blank, the quote 0x7F, the line feed 0x25; 0x9F the currency sign.
+        {"\xC1\xC2\x40\x7F\x25\x9F",
+         {"--csv", "-c", "037", "DATA.DAT", "6"},
+         "\"AB \"\"\n\xC2\xA4\"\n"},
+        {"\xC1\xC2\x40\x7F\x25\x9F",
+         {"--csv", "-c", "1140", "DATA.DAT", "6"},
+         "\"AB \"\"\n\xE2\x82\xAC\"\n"},
+        {"\x82t\x82 ", {"--csv", "DATA.DAT", "4"}, "\xC3\xA9t\xC3\xA9 \n"},
+        {deleted, {"--csv", "DATA.DAT", "6"}, ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.csv);
+        TestDirectory dir;
+        dir.write("DATA.DAT", c.data);
+        const Captured run = runCaptured(dir, c.arguments);
+        EXPECT_TRUE(endedWithStatus(run.status, 0)) << run.err;
+        EXPECT_EQ(run.out, c.csv);
+        EXPECT_EQ(run.err, "");
+        EXPECT_EQ(dir.read("DATA.DAT"), c.data);
+    }
+}
+
+TEST(MainframeFiles, CsvExportOfAMissingFileSaysSoWithStatus1) {
+    TestDirectory dir;
+    const Captured run = runCaptured(dir, {"--csv", "NONE.DAT", "10"});
+    EXPECT_TRUE(endedWithStatus(run.status, 1));
+    EXPECT_EQ(run.err, "recpad: NONE.DAT: No such file.\n");
+    EXPECT_EQ(run.out, "");
+    EXPECT_TRUE(dir.names().empty());
+}
+
+// With standard error on a terminal and the CSV going to a file, the progress line shows on
+// the terminal and is taken away at the end.
+TEST(MainframeFiles, CsvExportShowsProgressOnATerminal) {
+    TestDirectory dir;
+    const int count = 2000000;
+    std::string data;
+    data.reserve(std::size_t(count) * 10);
+    for (int n = 0; n < count; ++n) data += "0123456789";
+    dir.write("DATA.DAT", data);
+    Launch launch = withArguments(dir, {"--csv", "DATA.DAT", "10"});
+    const std::string out = dir.file("OUT.CSV");
+    launch.beforeExec = [out] {
+        const int fd = open(out.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+        return fd >= 0 && dup2(fd, STDOUT_FILENO) == STDOUT_FILENO;
+    };
+    PtySession s(launch);
+    EXPECT_TRUE(endedNormally(s.waitForExit(std::chrono::milliseconds(60000))));
+    EXPECT_TRUE(s.terminalRestored());
+    const std::string& raw = s.rawOutput();
+    EXPECT_NE(raw.find(" records, "), std::string::npos) << raw.substr(0, 200);
+    EXPECT_NE(raw.find(" MB/s"), std::string::npos);
+    EXPECT_EQ(raw.substr(raw.size() - 4), "\r\033[K") << "the line is taken away";
+    EXPECT_EQ(s.rowText(1), "");
+    EXPECT_EQ(dir.read("OUT.CSV").size(), std::size_t(count) * 11);
+}
+
+// The README's example: the EBCDIC accounts file opened with its code page and layout shows its
+// text, names the code page and the field under the cursor, and is left as it was.
+TEST(MainframeFiles, TheEbcdicExampleOpensReadableWithItsLayout) {
+    TestDirectory dir;
+    const std::string examples = RECPAD_EXAMPLES;
+    const std::string data = readFile(examples + "/accounts.ebc");
+    ASSERT_EQ(data.size(), 25u * 80);
+    dir.write("ACCOUNTS.EBC", data);
+    dir.write("LAYOUT.CSV", readFile(examples + "/accounts.layout.csv"));
+    PtySession s(withArguments(dir, {"-c", "037", "-l", "LAYOUT.CSV", "ACCOUNTS.EBC", "80"}));
+    ASSERT_TRUE(s.waitForText(24, "ACCOUNT 1-10"));
+    EXPECT_EQ(s.rowText(1),
+              "0004400100ANDERSEN, KARIN          OSLO                -00000400.0019780101");
+    EXPECT_EQ(s.rowText(2),
+              "0004400137B\u00C9RUB\u00C9, LOUIS            MONTR\u00C9AL            "
+              "-00000320.8119790204");
+    std::string deleted;
+    for (int i = 0; i < 80; ++i) deleted += "\u00B3";  // 0xFA, the deleted record's byte, in 037
+    EXPECT_EQ(s.rowText(10), deleted);
+    EXPECT_EQ(s.rowText(23).substr(63), "Code page 037");
+    EXPECT_EQ(s.rowText(24).substr(58), "ACCOUNT 1-10");
+    s.sendKeys("\x11N\x11n");  // Ctrl-Q N, twice, the second in lower case
+    ASSERT_TRUE(s.waitForText(24, "CITY 36-55"));
+    EXPECT_EQ(s.cursor().column, 36);
+    s.sendKeys("\x0bQ");  // Ctrl-K Q: nothing written
+    EXPECT_TRUE(endedNormally(s.waitForExit()));
+    EXPECT_TRUE(s.terminalRestored());
+    EXPECT_EQ(dir.read("ACCOUNTS.EBC"), data);
 }
 
 }  // namespace

@@ -1,0 +1,55 @@
+#include "app/batch_work.h"
+
+#include <unistd.h>
+
+#include <cstdio>
+#include <iostream>
+
+#include "console/files/record_file.h"
+
+namespace recpad {
+
+namespace {
+
+constexpr auto progressInterval = std::chrono::milliseconds(100);  // 10 lines a second
+
+void showProgress(ProgressLine& p, int64_t read) {
+    const double seconds =
+        std::chrono::duration<double>(ProgressLine::Clock::now() - p.start).count();
+    const double megabytes = double(read) * p.recordLength / 1e6;
+    std::fprintf(stderr, "\r%lld records, %d%%, %.1f MB/s\033[K", static_cast<long long>(read),
+                 int(p.count > 0 ? read * 100 / p.count : 100),
+                 seconds > 0 ? megabytes / seconds : 0.0);
+    p.shown = true;
+}
+
+}  // namespace
+
+ProgressLine startProgress(int64_t count, int32_t recordLength) {
+    ProgressLine p;
+    p.live = isatty(STDERR_FILENO) == 1;
+    p.count = count;
+    p.recordLength = recordLength;
+    return p;
+}
+
+void showProgressDue(ProgressLine& p, int64_t read) {
+    const auto now = ProgressLine::Clock::now();
+    if (!p.live || now - p.lastShown < progressInterval) return;
+    p.lastShown = now;
+    showProgress(p, read);
+}
+
+void clearProgress(const ProgressLine& p) {
+    if (p.shown) std::fputs("\r\033[K", stderr);
+}
+
+BatchOutcome reportBatchEnd(const ProgramEnd& end, const ProgressLine& p) {
+    RecordFile::closeAll();
+    clearProgress(p);
+    if (end.kind == ProgramEnd::Kind::error) std::cerr << errorReport(end) << "\n";
+    std::cerr << std::flush;
+    return {exitStatus(end)};
+}
+
+}  // namespace recpad
