@@ -12,6 +12,7 @@
 #include "console/base/errors.h"
 #include "console/base/program_end.h"
 #include "console/files/file_probe.h"
+#include "console/files/file_removal.h"
 #include "console/files/record_copy.h"
 #include "console/files/record_file.h"
 #include "console/text/number.h"

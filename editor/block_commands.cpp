@@ -6,6 +6,7 @@
 
 #include "console/base/errors.h"
 #include "console/base/program_end.h"
+#include "console/files/file_removal.h"
 #include "console/files/record_copy.h"
 #include "console/files/record_file.h"
 #include "editor/page_buffer.h"

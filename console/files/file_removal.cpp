@@ -1,4 +1,6 @@
 // Emptying and deleting files by name, never a file open as a record file.
+#include "console/files/file_removal.h"
+
 #include <dirent.h>
 #include <fcntl.h>
 #include <sys/stat.h>

@@ -116,9 +116,4 @@ bool isOpenAsRecordFile(uint64_t device, uint64_t inode);
 // that is the data file is told apart before anything opens the data file for writing.
 bool namesOpenRecordFile(const std::string& name);
 
-// Cuts an existing file to length 0 or creates it empty; a file open as a RecordFile is error 55.
-void emptyFile(const std::string& name);
-// Deletes every ordinary file matching the pattern (wildcards * and ?); none is error 53.
-void deleteFiles(const std::string& pattern);
-
 }  // namespace recpad

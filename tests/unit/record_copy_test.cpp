@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "console/files/file_removal.h"
 #include "file_test_support.h"
 
 namespace recpad {

@@ -21,6 +21,7 @@
 #include <vector>
 
 #include "console/base/program_end.h"
+#include "console/files/file_removal.h"
 #include "file_test_support.h"
 #include "tests/support/machine.h"
 #include "tests/support/records.h"
