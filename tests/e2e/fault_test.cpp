@@ -526,21 +526,31 @@ TEST_F(FaultTest, EndSignalsAndHangUpWriteNothingTheUserDidNotWrite) {
 
 // --- Signals in the middle of a long transfer ---------------------------------------------------
 
-TEST_F(FaultTest, KillInTheMiddleOfALongTransferLeavesTheDataFileAsItWas) {
-    const LongData data = longTransferData(1);
-    const std::string why = writeLongData(dir.file("DATA.DAT"), data);
-    if (!why.empty()) GTEST_SKIP() << why;
-    WriteWatch dataWrites(dir.file("DATA.DAT"));
-    PtySession s(dir.launch());
-    startLongTransfer(s, 1);
-    s.sendSignal(SIGKILL);
-    const std::optional<int> status = s.waitForExit();
-    ASSERT_TRUE(status && WIFSIGNALED(*status) && WTERMSIG(*status) == SIGKILL);
-    EXPECT_TRUE(holdsData(dir.file("DATA.DAT"), data)) << "the data file changed";
-    EXPECT_FALSE(dataWrites.written());
-    const std::string copied = dir.read("OUT.DAT");
-    EXPECT_LT(copied.size(), data.size) << "the transfer had ended before the kill";
-    EXPECT_TRUE(isStartOf(copied, data)) << "the target is not the first records";
+// No program finishes a write it is killed in: the target may end in a torn record, after
+// the first records whole, and the data file stays as it was. Lengths that a block of the copy
+// does not divide, so that a torn record can show.
+TEST_F(FaultTest, KillInTheMiddleOfALongTransferLeavesTheFirstRecordsAndTheDataFileAsItWas) {
+    for (int length : {7, 1000, 2047}) {
+        SCOPED_TRACE("record length " + std::to_string(length));
+        const LongData data = longTransferData(length);
+        const std::string why = writeLongData(dir.file("DATA.DAT"), data);
+        if (!why.empty()) GTEST_SKIP() << why;
+        std::error_code ignored;
+        fs::remove(dir.file("OUT.DAT"), ignored);
+        WriteWatch dataWrites(dir.file("DATA.DAT"));
+        PtySession s(dir.launch());
+        startLongTransfer(s, length);
+        s.sendSignal(SIGKILL);
+        const std::optional<int> status = s.waitForExit();
+        ASSERT_TRUE(status && WIFSIGNALED(*status) && WTERMSIG(*status) == SIGKILL);
+        EXPECT_TRUE(holdsData(dir.file("DATA.DAT"), data)) << "the data file changed";
+        EXPECT_FALSE(dataWrites.written());
+        const std::string copied = dir.read("OUT.DAT");
+        EXPECT_LT(copied.size(), data.size) << "the transfer had ended before the kill";
+        // The bytes of the first records, whole but for the last one, which may be torn.
+        EXPECT_TRUE(isStartOf(copied, data)) << "the target is not the first records";
+        RecordProperty("torn" + std::to_string(length), int(copied.size() % std::size_t(length)));
+    }
 }
 
 // An end signal during the copy ends the program at the next progress number: the records

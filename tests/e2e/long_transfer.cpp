@@ -40,12 +40,14 @@ bool WriteWatch::written() {
 
 namespace {
 constexpr std::size_t patternRecords = 20000000;
+constexpr std::size_t mostPatternBytes = std::size_t{64} << 20;
 constexpr std::size_t longTransferRecords = 400000000;
 }  // namespace
 
 LongData longTransferData(int length) {
     LongData data;
-    const std::size_t bytes = patternRecords * std::size_t(length);
+    const std::size_t records = std::min(patternRecords, mostPatternBytes / std::size_t(length));
+    const std::size_t bytes = records * std::size_t(length);
     data.pattern.reserve(bytes + 26);
     while (data.pattern.size() < bytes) data.pattern += "abcdefghijklmnopqrstuvwxyz";
     data.pattern.resize(bytes);

@@ -26,9 +26,9 @@ class WriteWatch {
     bool seen = false;
 };
 
-// Four hundred million records: the first twenty million a pattern, the rest a sparse tail of
-// zero bytes. The copy runs for seconds, long after its first progress number shows, even on
-// a loaded machine.
+// Four hundred million records: the first twenty million a pattern (as many as 64 MiB holds,
+// for long records), the rest a sparse tail of zero bytes. The copy runs for seconds, long
+// after its first progress number shows, even on a loaded machine.
 struct LongData {
     std::string pattern;
     std::uintmax_t size = 0;
