@@ -6,6 +6,7 @@
 #include "console/base/program_end.h"
 #include "console/files/file_probe.h"
 #include "console/files/file_sample.h"
+#include "console/text/code_pages.h"
 #include "console/text/glyphs.h"
 #include "editor/guess_list.h"
 #include "editor/length_guess.h"
@@ -17,12 +18,19 @@ namespace {
 
 constexpr int refusedStatus = 1;
 
-// The cells of a line as UTF-8, each byte its glyph: no byte of the file reaches the output as
-// a control. A record is first given the display codes the window shows it with.
-std::string outputLine(const GuessLine& line) {
-    const std::string cells = line.record ? shownAsInWindow(line.text) : line.text;
+// A line as UTF-8, each byte its glyph: no byte of the file reaches the output as a control.
+// A record is shown as the window shows it: in code page 437 with its display codes; in
+// another page each byte as the character it stands for, or as its CP437 glyph where the page
+// has none to show (the window marks those by their colours).
+std::string outputLine(const GuessLine& line, int page) {
+    const std::string cells = line.record && page == 0 ? shownAsInWindow(line.text) : line.text;
     std::string out;
-    for (char c : cells) out += glyphUtf8(static_cast<unsigned char>(c));
+    for (char c : cells) {
+        const auto byte = static_cast<unsigned char>(c);
+        out += line.record && page != 0 && showsAsCharacter(page, byte)
+                   ? utf8Of(codePage(page).character[byte])
+                   : glyphUtf8(byte);
+    }
     return out;
 }
 
@@ -36,7 +44,8 @@ int guess(const GuessCommand& command) {
         return refusedStatus;
     }
     std::string text;
-    for (const GuessLine& line : likelyLengthLines(sample)) text += outputLine(line) + "\n";
+    for (const GuessLine& line : likelyLengthLines(sample, command.codePage))
+        text += outputLine(line, command.codePage) + "\n";
     std::cout << text << std::flush;
     return std::cout ? 0 : refusedStatus;
 }

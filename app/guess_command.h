@@ -9,6 +9,7 @@ namespace recpad {
 struct GuessCommand {
     std::string fileName;   // CP437, as the editor takes a typed name
     std::string fileShown;  // the name as messages show it
+    int codePage = 0;       // the records are shown in it (code_pages.h); 0 is 437
 };
 
 // Prints the list and returns the exit status: 0 when it is printed, 1 when the file is missing

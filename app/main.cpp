@@ -65,6 +65,7 @@ bool takeGuess(const Options& options, GuessCommand& guess, std::string& problem
     if (!file) return false;
     guess.fileName = *file;
     guess.fileShown = shownArgument(*options.fileName);
+    guess.codePage = options.codePage ? findCodePage(*options.codePage) : 0;
     return true;
 }
 

@@ -30,18 +30,18 @@ std::string lengthLine(const LengthCandidate& c, int64_t fileLength) {
 
 // Record n as the editor would hold it: its bytes, or PAST EOF where the file has no whole
 // record n; cut to what a screen row shows.
-std::string previewOf(const FileSample& sample, int32_t length, int n) {
+std::string previewOf(const FileSample& sample, int32_t length, int n, int codePage) {
     const int64_t end = int64_t(n) * length;
     const std::string record =
         end <= sample.length && end <= int64_t(sample.head.size())
             ? sample.head.substr(std::size_t(end - length), std::size_t(length))
-            : pastEndText(length);
+            : pastEndText(length, codePage);
     return record.substr(0, std::size_t(screenColumns));
 }
 
 }  // namespace
 
-std::vector<GuessLine> likelyLengthLines(const FileSample& sample) {
+std::vector<GuessLine> likelyLengthLines(const FileSample& sample, int codePage) {
     if (!sample.exists || sample.length == 0) return {{"No such file.", false}};
     const std::vector<LengthCandidate> ranked =
         rankRecordLengths({sample.head, sample.tail, sample.length});
@@ -50,7 +50,7 @@ std::vector<GuessLine> likelyLengthLines(const FileSample& sample) {
     for (std::size_t i = 0; i < listed; ++i) {
         lines.push_back({lengthLine(ranked[i], sample.length), false});
         for (int n = 1; n <= recordsPreviewed; ++n)
-            lines.push_back({previewOf(sample, ranked[i].length, n), true});
+            lines.push_back({previewOf(sample, ranked[i].length, n, codePage), true});
     }
     return lines;
 }
@@ -58,9 +58,9 @@ std::vector<GuessLine> likelyLengthLines(const FileSample& sample) {
 void listLikelyLengths(Editor& ed) {
     const FileSample sample = readFileSample(ed.state.fileName, guessHeadBytes, guessTailBytes);
     Console& console = ed.console;
-    for (const GuessLine& line : likelyLengthLines(sample)) {
+    for (const GuessLine& line : likelyLengthLines(sample, ed.codePage)) {
         if (line.record)
-            printSubstituted(ed, line.text);
+            printRecordBytes(ed, line.text);
         else
             console.printText(line.text);
         console.newLine();

@@ -19,8 +19,9 @@ struct GuessLine {
     bool record = false;  // drawn as a window row draws a record, cut to the screen's width
 };
 
-// The list for the file's sample: a heading, then per length a line and its first records.
-std::vector<GuessLine> likelyLengthLines(const FileSample& sample);
+// The list for the file's sample: a heading, then per length a line and its first records;
+// PAST EOF in the bytes that show it in the code page.
+std::vector<GuessLine> likelyLengthLines(const FileSample& sample, int codePage = 0);
 
 // Reads the file of the dialogue and prints the list into the dialogue's region, where it
 // scrolls as the candidate lists of C do.

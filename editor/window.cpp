@@ -62,6 +62,13 @@ void printSubstituted(Editor& ed, std::string_view text) {
     ed.console.printText(shownAsInWindow(text));
 }
 
+void printRecordBytes(Editor& ed, std::string_view bytes) {
+    if (ed.codePage == 0)
+        printSubstituted(ed, bytes);
+    else
+        ed.console.printInCodePage(bytes, ed.codePage);
+}
+
 // The slice is always 80 bytes, so nothing of an earlier, longer or shifted text survives.
 void repaintRow(Editor& ed, int row) {
     ed.console.moveCursor(row, 1);

@@ -13,6 +13,8 @@ std::string visibleSlice(Editor& ed, int row);  // exactly 80 bytes
 // on become the codes of their look-alikes, so that each takes one cell.
 std::string shownAsInWindow(std::string_view text);
 void printSubstituted(Editor& ed, std::string_view text);
+// Record bytes from the cursor on, as a window row shows them in the session's code page.
+void printRecordBytes(Editor& ed, std::string_view bytes);
 void repaintRow(Editor& ed, int row);
 void redrawWindow(Editor& ed);
 void scrollWindowRight(Editor& ed);

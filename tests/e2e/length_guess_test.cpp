@@ -81,6 +81,26 @@ TEST(GuessOption, PrintsTheListThatQuestionMarkShows) {
     EXPECT_EQ(dir.read("customers.dat"), exampleFile());
 }
 
+// The EBCDIC example in code page 037: the records read as text, on the screen and in the list.
+TEST(GuessOption, WithACodePageTheRecordsAreShownInIt) {
+    TestDirectory dir;
+    std::ifstream in(std::string(RECPAD_EXAMPLES) + "/accounts.ebc", std::ios::binary);
+    const std::string example{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+    ASSERT_FALSE(example.empty());
+    dir.write("accounts.ebc", example);
+    const Captured run = runCaptured(dir, {"--guess", "-c", "037", "accounts.ebc"});
+    EXPECT_TRUE(endedNormally(run.status)) << run.err;
+    const std::vector<std::string> lines = linesOf(run.out);
+    ASSERT_EQ(lines.size(), 13u) << run.out;
+    EXPECT_TRUE(lines[1].starts_with("Length 80 (")) << lines[1];
+    EXPECT_TRUE(lines[2].starts_with("0004400100ANDERSEN, KARIN")) << lines[2];
+
+    PtySession s(withArguments(dir, {"-c", "037"}));
+    ASSERT_TRUE(askForTheList(s, "accounts.ebc")) << s.screenText();
+    for (std::size_t i = 0; i < lines.size(); ++i)
+        EXPECT_EQ(support::trimmed(lines[i]), s.rowText(11 + int(i))) << "line " << i + 1;
+}
+
 TEST(GuessOption, AMissingOrEmptyFileIsNoSuchFileWithStatus1AndNothingIsCreated) {
     for (const std::string name : {"NONE.DAT", "EMPTY.DAT"}) {
         SCOPED_TRACE(name);

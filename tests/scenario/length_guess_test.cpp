@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "console/text/code_pages.h"
 #include "editor/hidden_texts.h"
 #include "scenario.h"
 
@@ -183,6 +184,34 @@ TEST(LengthGuess, BelowANamePromptOnRow24TheListScrollsRow24Only) {
     EXPECT_EQ(s.rowTrimmed(25), "");
     EXPECT_EQ(s.console.regionTop, 24);
     EXPECT_EQ(s.console.regionBottom, 24);
+}
+
+TEST(LengthGuess, InAnotherCodePageTheRecordsShowAsTheWindowShowsThem) {
+    const int page = findCodePage("037");
+    ASSERT_GT(page, 0);
+    std::vector<std::string> records;
+    std::string file;
+    for (int n = 1; n <= 40; ++n) {
+        std::string text = "ACCOUNT " + std::to_string(1000 + n) + " HOLDER " + std::to_string(n);
+        text.resize(50, ' ');
+        records.push_back(text);
+        file += inCodePage(text, page);
+    }
+    Scenario s;
+    s.writeFile("EBC.DAT", file);
+    s.editor->codePage = page;
+    s.line("EBC.DAT").line("?");
+    s.run();
+    EXPECT_TRUE(s.rowTrimmed(12).starts_with("Length 50 (")) << s.screen();
+    for (int n = 1; n <= 3; ++n) {
+        for (int column = 1; column <= 50; ++column) {
+            const Cell& cell = s.console.cell(12 + n, column);
+            EXPECT_EQ(cell.codePage, page) << "record " << n << ", column " << column;
+            EXPECT_EQ(codePage(page).character[cell.byte],
+                      char32_t(records[std::size_t(n - 1)][std::size_t(column - 1)]))
+                << "record " << n << ", column " << column;
+        }
+    }
 }
 
 TEST(LengthGuess, AFileRemovedSinceItsNameWasGivenIsNoSuchFileAndStaysRemoved) {
