@@ -8,6 +8,7 @@
 #include <cstdio>
 #include <iostream>
 #include <limits>
+#include <string>
 
 #include "console/base/errors.h"
 #include "console/base/program_end.h"
@@ -38,22 +39,31 @@ bool step(void* context, const CopyProgress& reached) {
     return true;
 }
 
-// The target opened empty, as the interactive transfer does after Y; false when it is not
-// empty and may not be emptied.
-bool openEmptyTarget(const BatchTransfer& job, RecordFile& target) {
+enum class TargetOpened { empty, notEmpty, dataFile };
+
+// The target opened empty, as the interactive transfer does after Y, unless it is not empty
+// and may not be emptied.
+TargetOpened openEmptyTarget(const BatchTransfer& job, RecordFile& target) {
     // The data file itself is refused without being opened for writing, and never emptied.
     if (namesOpenRecordFile(job.targetName)) {
-        if (!job.force) return false;
+        if (!job.force) return TargetOpened::dataFile;
         failWithError(error::alreadyOpen);
     }
     target.openRecords(job.targetName, job.recordLength);
-    if (target.fileLength() == 0) return true;
+    if (target.fileLength() == 0) return TargetOpened::empty;
     target.close();
-    if (!job.force) return false;
+    if (!job.force) return TargetOpened::notEmpty;
     // Refuses the data file under any of its names (error 55), so it is never emptied.
     emptyFile(job.targetName);
     target.openRecords(job.targetName, job.recordLength);
-    return true;
+    return TargetOpened::empty;
+}
+
+// Why a target was refused, in the words of the command line.
+std::string refusal(const BatchTransfer& job, TargetOpened opened) {
+    if (opened == TargetOpened::dataFile)
+        return job.targetShown + " is the data file itself; it is never overwritten";
+    return job.targetShown + " exists and is not empty; --force overwrites it";
 }
 
 void printSummary(const BatchTransfer& job, int64_t fileLength, int32_t count,
@@ -79,10 +89,9 @@ BatchOutcome transfer(const BatchTransfer& job, Progress& progress) {
     const int64_t records = fileLength / job.recordLength;
     if (records > std::numeric_limits<int32_t>::max()) failWithError(error::badPosition);
     RecordFile target;
-    if (!openEmptyTarget(job, target)) {
-        std::cerr << "recpad: " << job.targetShown
-                  << " exists and is not empty; --force overwrites it\n"
-                  << std::flush;
+    const TargetOpened opened = openEmptyTarget(job, target);
+    if (opened != TargetOpened::empty) {
+        std::cerr << "recpad: " << refusal(job, opened) << "\n" << std::flush;
         return {refusedStatus};
     }
     progress.line = startProgress(records, job.recordLength);

@@ -152,7 +152,7 @@ TEST(BatchTransfer, ATargetThatIsNotEmptyIsRefusedUnlessForced) {
         {"the data file, no -f",
          {"-t", "./DATA.DAT", "DATA.DAT", "10"},
          1,
-         "recpad: ./DATA.DAT exists and is not empty; --force overwrites it\n",
+         "recpad: ./DATA.DAT is the data file itself; it is never overwritten\n",
          "old target"},
         {"a missing data file",
          {"-t", "OUT.DAT", "NONE.DAT", "10"},

@@ -38,7 +38,7 @@ std::vector<ReadOnlyUse> readOnlyUses(const std::string& data) {
         {"-t onto the data file",
          {"-t", "./" + data, data, "64"},
          "",
-         "./" + data + " exists and is not empty"},
+         "./" + data + " is the data file itself"},
     };
 }
 
@@ -64,7 +64,7 @@ void runToEnd(const TestDirectory& dir, const ReadOnlyUse& use) {
             s.sendKeys(use.answer);
         }
     }
-    const bool refused = use.shown.find("exists") != std::string::npos;
+    const bool refused = use.shown.find("is the data file itself") != std::string::npos;
     EXPECT_TRUE(endedWithStatus(s.waitForExit(), refused ? 1 : 0)) << s.screenText();
     EXPECT_TRUE(s.terminalRestored());
     if (use.keys.empty()) {
