@@ -119,7 +119,12 @@ int runEditor(const Options& options, const GivenAnswers& given, const Layout& l
         // A signal while the report or the closing dialogue is printed: the end goes on.
     }
     terminal.restore();
-    if (end.kind == ProgramEnd::Kind::error) std::cerr << errorReport(end) << "\n" << std::flush;
+    if (end.kind == ProgramEnd::Kind::error) {
+        std::cerr << errorReport(end) << "\n";
+        if (const std::string reason = systemReason(end); !reason.empty())
+            std::cerr << reason << "\n";
+        std::cerr << std::flush;
+    }
     if (end.kind == ProgramEnd::Kind::signal) signals::endBySignal(end.signalNumber);
     return exitStatus(end);
 }

@@ -2,6 +2,7 @@
 #include "console/base/program_end.h"
 
 #include <cstdio>
+#include <cstring>
 #include <string_view>
 
 namespace recpad {
@@ -21,7 +22,21 @@ std::uint_least16_t fileHash(std::string_view path) {
 }  // namespace
 
 void failWithError(int number, std::source_location where) {
-    throw ProgramEnd{ProgramEnd::Kind::error, number, 0, where.line(), where.file_name()};
+    failWithError(number, {}, 0, where);
+}
+
+void failWithError(int number, const std::string& fileName, int systemError,
+                   std::source_location where) {
+    throw ProgramEnd{ProgramEnd::Kind::error, number,   0,          where.line(),
+                     where.file_name(),       fileName, systemError};
+}
+
+std::string systemReason(const ProgramEnd& end) {
+    if (end.kind != ProgramEnd::Kind::error || end.systemError == 0) return {};
+    std::string name = end.fileName;
+    for (char& c : name)
+        if (static_cast<unsigned char>(c) < ' ' || c == '\x7f') c = '?';
+    return "recpad: " + name + ": " + std::strerror(end.systemError);
 }
 
 std::string errorReport(const ProgramEnd& end) {

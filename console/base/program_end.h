@@ -22,13 +22,23 @@ struct ProgramEnd {
     int signalNumber = 0;
     std::uint_least32_t line = 0;  // where an error was raised
     const char* file = "";
+    // An error the system gave a reason for: the name it concerns, as the system takes it, and
+    // the reason (errno); 0 when there is none.
+    std::string fileName{};
+    int systemError = 0;
 };
 
 [[noreturn]] void failWithError(int number,
                                 std::source_location where = std::source_location::current());
+// The same with the system's reason and the name of the file it concerns.
+[[noreturn]] void failWithError(int number, const std::string& fileName, int systemError,
+                                std::source_location where = std::source_location::current());
 
 // "Error 05 occurred in module RECPAD   at address 1A2B:0042"
 std::string errorReport(const ProgramEnd& end);
+// "recpad: /data/x.dat: Is a directory", for the shell once the terminal is restored; empty
+// when the error has no system reason. A control byte of the name is shown as '?'.
+std::string systemReason(const ProgramEnd& end);
 
 // The exit status a script sees: 0 after a finishing command or a break the user chose, the
 // error number after an error report, 1 when the keys ran out first. An end by a signal is

@@ -73,9 +73,11 @@ int unlinkError(int err) {
 
 void requireDirectory(const std::string& directory) {
     struct stat st {};
-    if (::stat(directory.c_str(), &st) != 0)
-        failWithError(errno == ENOENT || errno == ENOTDIR ? noPath : refused);
-    if (!S_ISDIR(st.st_mode)) failWithError(noPath);
+    if (::stat(directory.c_str(), &st) != 0) {
+        const int err = errno;
+        failWithError(err == ENOENT || err == ENOTDIR ? noPath : refused, directory, err);
+    }
+    if (!S_ISDIR(st.st_mode)) failWithError(noPath, directory, ENOTDIR);
 }
 
 int openRetrying(const std::string& path, int flags) {

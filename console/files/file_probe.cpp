@@ -53,7 +53,7 @@ int openExisting(const std::string& path, OpenFor use) {
         if (err == 0) err = errno;
         if (!accessRefused(errno)) break;
     }
-    failWithError(err == EISDIR ? refused : statError(err));
+    failWithError(err == EISDIR ? refused : statError(err), path, err);
 }
 
 }  // namespace
@@ -62,7 +62,7 @@ FileProbe probeFile(const std::string& name, OpenFor use) {
     const std::string path = systemPath(name, true);
     struct stat st {};
     if (::stat(path.c_str(), &st) == 0) {
-        if (S_ISDIR(st.st_mode)) failWithError(refused);
+        if (S_ISDIR(st.st_mode)) failWithError(refused, path, EISDIR);
         if (st.st_size == 0) return {true, 0};  // refused as no file: nothing to open
         const int fd = openExisting(path, use);
         if (fd >= 0) {
@@ -71,8 +71,8 @@ FileProbe probeFile(const std::string& name, OpenFor use) {
             if (!measured) failWithError(refused);
             return {true, int64_t(st.st_size)};
         }
-    } else if (errno != ENOENT) {
-        failWithError(statError(errno));
+    } else if (const int err = errno; err != ENOENT) {
+        failWithError(statError(err), path, err);
     }
     requireDirectory(parentOf(path));
     return {};

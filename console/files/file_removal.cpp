@@ -24,7 +24,8 @@ void emptyFile(const std::string& name) {
     const std::string path = systemPath(name, false);
     // Checked and cut through the same open file, so no rename in between can swap the target.
     const int fd = openRetrying(path, O_WRONLY | O_CREAT);
-    if (fd < 0) failWithError(openError(errno, true));
+    const int err = errno;
+    if (fd < 0) failWithError(openError(err, true), path, err);
     struct stat st {};
     int error = 0;
     if (::fstat(fd, &st) != 0) {

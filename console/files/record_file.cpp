@@ -61,10 +61,12 @@ Opened openForRecords(const std::string& path) {
         for (int mode : {O_WRONLY, O_RDONLY}) {
             fd = openRetrying(path, mode);
             if (fd >= 0) return {fd, mode};
-            if (!accessRefused(errno) && errno != ENOENT) failWithError(openError(errno, false));
+            const int err = errno;
+            if (!accessRefused(err) && err != ENOENT)
+                failWithError(openError(err, false), path, err);
         }
     }
-    failWithError(openError(first, false));
+    failWithError(openError(first, false), path, first);
 }
 
 }  // namespace
@@ -86,8 +88,10 @@ void RecordFile::openRecords(const std::string& name, int recordLength) {
 
 void RecordFile::openForReading(const std::string& name, int recordLength) {
     checkOpening(recordLength);
-    const int opened = openRetrying(systemPath(name, true), O_RDONLY);
-    if (opened < 0) failWithError(openError(errno, false));
+    const std::string path = systemPath(name, true);
+    const int opened = openRetrying(path, O_RDONLY);
+    const int err = errno;
+    if (opened < 0) failWithError(openError(err, false), path, err);
     adopt(opened, O_RDONLY, name, recordLength);
 }
 
@@ -95,8 +99,9 @@ void RecordFile::openForReading(const std::string& name, int recordLength) {
 void RecordFile::adopt(int opened, int mode, const std::string& name, int recordLength) {
     struct stat st {};
     if (::fstat(opened, &st) != 0 || S_ISDIR(st.st_mode)) {
+        const int err = S_ISDIR(st.st_mode) ? EISDIR : errno;
         ::close(opened);
-        failWithError(refused);
+        failWithError(refused, systemPath(name, true), err);
     }
     fd = opened;
     readable = mode != O_WRONLY;
@@ -191,7 +196,7 @@ void RecordFile::fetchAhead(int64_t position, bool inOrder) {
     aheadLength = readAt(fd, ahead.data(), block, position);
     if (aheadLength < 0) {
         aheadLength = 0;
-        failClosed(refused);
+        failClosed(refused, errno);
     }
 }
 
@@ -231,11 +236,11 @@ void RecordFile::writeRecords(int32_t n, std::span<const std::string_view> piece
         patchAhead(piece.data(), int64_t(piece.size()), at);
         at += int64_t(piece.size());
     }
-    if (int error = writeAt(pieces, size, position)) failClosed(error);
+    if (int err = writeAt(pieces, size, position)) failClosed(writeError(err), err);
 }
 
-// Writes all of it, or answers the error number; a record left half written at the end of
-// the file is cut off again, so the file holds whole records only. Gathered: as many pieces as
+// Writes all of it, or answers the system's reason (errno); a record left half written at the end
+// of the file is cut off again, so the file holds whole records only. Gathered: as many pieces as
 // one call takes, from where the last call stopped.
 int RecordFile::writeAt(std::span<const std::string_view> pieces, int64_t count, int64_t position) {
     constexpr std::size_t most = IOV_MAX;
@@ -267,7 +272,7 @@ int RecordFile::writeAt(std::span<const std::string_view> pieces, int64_t count,
         if (put < 0 && errno == EINTR) continue;
         const int err = put == 0 ? ENOSPC : errno;
         dropPartialRecord(position, done);
-        return writeError(err);
+        return err;
     }
     knownLength = std::max(knownLength, position + count);
     return 0;
@@ -309,9 +314,10 @@ int RecordFile::closeFile() {
     return error;
 }
 
-void RecordFile::failClosed(int number, std::source_location where) {
+void RecordFile::failClosed(int number, int systemError, std::source_location where) {
     closeFile();
-    failWithError(number, where);
+    if (systemError == 0) failWithError(number, where);
+    failWithError(number, systemPath(fileName, false), systemError, where);
 }
 
 void RecordFile::close() {

@@ -106,7 +106,8 @@ class RecordFile {
     int writeAt(std::span<const std::string_view> pieces, int64_t count, int64_t position);
     void dropPartialRecord(int64_t position, int64_t done);
     int closeFile();
-    [[noreturn]] void failClosed(int number,
+    // With the system's reason, when there is one, told after the terminal is restored.
+    [[noreturn]] void failClosed(int number, int systemError = 0,
                                  std::source_location where = std::source_location::current());
 };
 

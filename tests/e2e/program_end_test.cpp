@@ -1,5 +1,6 @@
 // recpad itself in a pseudo-terminal: every kind of end leaves the terminal as it found it.
 #include <signal.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <termios.h>
 #include <unistd.h>
@@ -46,6 +47,35 @@ TEST(ProgramEnds, ErrorReportIsShownAndWrittenAgainAfterTheRestore) {
     EXPECT_TRUE(s.terminalRestored());
     EXPECT_FALSE(s.alternateScreen());
     EXPECT_TRUE(s.waitForText(1, "Error 52 occurred in module RECPAD   at address "));
+}
+
+// After the restore the shell also shows why the system refused, where it said: the name and
+// its reason on a line of their own; an error of the program's own has no such line.
+TEST(ProgramEnds, TheCopyOnStandardErrorSaysTheSystemsReason) {
+    const struct {
+        std::string name;
+        int error;
+        std::string reason;
+    } cases[] = {
+        {"SUB", 75, "recpad: SUB: Is a directory"},
+        {"NONE/X.DAT", 76, "recpad: NONE: No such file or directory"},
+        {"", 52, ""},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        TestDirectory dir;
+        ASSERT_EQ(mkdir(dir.file("SUB").c_str(), 0755), 0);
+        PtySession s(dir.launch());
+        ASSERT_TRUE(s.waitForText(promptRow, fileNamePrompt));
+        s.sendKeys(c.name + key::enter);
+        ASSERT_TRUE(shows(s, closingText));
+        ASSERT_TRUE(s.waitUntilReading());
+        s.sendKeys("x");
+        EXPECT_TRUE(endedWithStatus(s.waitForExit(), c.error));
+        EXPECT_TRUE(s.terminalRestored());
+        EXPECT_TRUE(s.waitForText(1, "Error " + std::to_string(c.error) + " occurred in module"));
+        EXPECT_EQ(s.rowText(2), c.reason);
+    }
 }
 
 // The parent sees the signal itself, raised again once the terminal is restored.
