@@ -117,7 +117,7 @@ class Console {
     bool interactive = false;
 
   private:
-    friend class LineInput;  // the line input redraws its own cells (input.cpp)
+    friend class LineInput;  // the line input redraws its own cells (line_input.h)
 
     std::array<std::array<Cell, screenColumns>, screenRows> cells{};
     std::uint64_t scrollCount = 0;  // region scrolls so far: lets the line input follow its text

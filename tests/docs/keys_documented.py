@@ -97,10 +97,10 @@ def editor_keys(root):
 
 
 def line_input_keys(root):
-    source = (root / "console/screen/input.cpp").read_text()
+    source = (root / "console/screen/line_input.cpp").read_text()
     keys = set()
     for member in re.findall(r"case (?:scan|control)::(\w+):", source):
-        keys.add(key_name(member, "console/screen/input.cpp"))
+        keys.add(key_name(member, "console/screen/line_input.cpp"))
     if "control::enter" in source:
         keys.add("Enter")
     return keys
@@ -115,10 +115,10 @@ LONG_WORK = {"editor/find.cpp": "Finding", "editor/block_commands.cpp": "The tra
 
 def cancel_keys(root):
     """The keys that Console::cancelKeyTyped takes for a cancel."""
-    source = (root / "console/screen/input.cpp").read_text()
+    source = (root / "console/screen/keyboard.cpp").read_text()
     body = re.search(r"bool Console::cancelKeyTyped\(\) \{.*?\n\}\n", source, re.S)
     if not body:
-        problem("console/screen/input.cpp: Console::cancelKeyTyped not found")
+        problem("console/screen/keyboard.cpp: Console::cancelKeyTyped not found")
         return set()
     return {key_name(m, "cancelKeyTyped") for m in re.findall(r"control::(\w+)", body.group(0))}
 
@@ -147,7 +147,7 @@ def readme_section(root, title):
 def check_cancels(root):
     keys = cancel_keys(root)
     if not keys:
-        problem("console/screen/input.cpp: cancelKeyTyped names no key")
+        problem("console/screen/keyboard.cpp: cancelKeyTyped names no key")
     for source in sorted((root / "editor").glob("*.cpp")):
         name = f"editor/{source.name}"
         if "cancelKeyTyped()" in source.read_text() and name not in LONG_WORK:

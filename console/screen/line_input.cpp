@@ -1,79 +1,12 @@
-// Key input, and the line input with its editing keys.
+// The line input's editing keys and drawing, and the console's prompts that run it.
+#include "console/screen/line_input.h"
+
 #include <algorithm>
-#include <cstdint>
-#include <vector>
 
 #include "console/base/keys.h"
 #include "console/base/program_end.h"
-#include "console/screen/console.h"
 
 namespace recpad {
-
-std::string Console::pollKey() {
-    if (beforePoll) beforePoll();
-    if (pendingKeys.empty()) {
-        if (!terminal) throw ProgramEnd{ProgramEnd::Kind::inputEnded};
-        terminal.present(*this);
-        if (!terminal.readInput(*this)) throw ProgramEnd{ProgramEnd::Kind::inputEnded};
-        if (pendingKeys.empty()) return {};  // a resize: nothing typed
-    }
-    std::string key = std::move(pendingKeys.front());
-    pendingKeys.pop_front();
-    return key;
-}
-
-void Console::discardPendingKeys() {
-    pendingKeys.clear();
-    if (terminal) terminal.discardInput(*this);
-}
-
-// The line being typed occupies consecutive cells from its start; each row it reaches is a
-// segment, whose screen row is remembered so that scrolling (which moves the segments up) does
-// not lose track of the text. A segment scrolled out of the region is gone from the screen.
-class LineInput {
-  public:
-    explicit LineInput(Console& console)
-        : con(console),
-          startColumn(console.cursorColumn),
-          segmentRows{console.cursorRow},
-          seenScrolls(console.scrollCount) {}
-
-    std::string run();
-    std::string echo(std::string_view answer);
-
-  private:
-    static constexpr std::size_t maxLength = 255;
-    static constexpr int lostRow = 0;
-
-    Console& con;
-    std::string text;
-    std::size_t cursor = 0;  // index into text
-    bool insertMode = false;
-    int startColumn;               // 1-81: where the first byte goes (81 wraps at once)
-    std::vector<int> segmentRows;  // screen row of each segment, lostRow once scrolled away
-    std::uint64_t seenScrolls;
-
-    bool handleKey(const std::string& key);
-    void handleExtended(unsigned char code);
-    void handleByte(unsigned char byte);
-
-    bool typeByte(unsigned char byte);
-    void moveTo(std::size_t index);
-    void erase(std::size_t from, std::size_t count);
-    void tab();
-    void wordLeft();
-    void wordRight();
-    void setInsertMode(bool on);
-    [[noreturn]] void breakInput();
-
-    std::size_t segmentOf(std::size_t index) const;
-    int columnOf(std::size_t index) const;
-    void ensureSegment(std::size_t segment);
-    void followScrolls();
-    void writeCell(std::size_t index, unsigned char byte);
-    void redrawFrom(std::size_t from, std::size_t oldLength);
-    void placeCursor();
-};
 
 namespace {
 
@@ -345,22 +278,6 @@ void LineInput::placeCursor() {
     }
     con.cursorRow = segmentRows[segment];
     con.cursorColumn = column;
-}
-
-bool Console::cancelKeyTyped() {
-    constexpr auto lookEvery = std::chrono::milliseconds(4);
-    if (terminal) {
-        const auto now = std::chrono::steady_clock::now();
-        if (now - keyboardLooked < lookEvery) return false;
-        keyboardLooked = now;
-        terminal.takeWaitingInput(*this);
-    }
-    auto cancel = std::find_if(pendingKeys.begin(), pendingKeys.end(), [](const std::string& k) {
-        return k.size() == 1 && (k[0] == char(control::escape) || k[0] == char(control::breakKey));
-    });
-    if (cancel == pendingKeys.end()) return false;
-    pendingKeys.erase(pendingKeys.begin(), cancel + 1);
-    return true;
 }
 
 }  // namespace recpad
