@@ -213,11 +213,8 @@ void Console::setColours(int foregroundColour, int backgroundColour) {
 }
 
 void Console::bell() {
-    ++bellCount;
-    if (terminal) {
-        terminal.present(*this);
-        terminal.ringBell();
-    }
+    if (terminal) terminal.present(*this);
+    if (terminal.ringBell) terminal.ringBell();
 }
 
 // --- Cells --------------------------------------------------------------------------------

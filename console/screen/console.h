@@ -38,7 +38,7 @@ struct TerminalLink {
     std::function<void(const Console&)> present;       // show the model now
     std::function<void(const Console&)> presentIfDue;  // the same, at most every 50 ms
     std::function<bool()> frameDue;                    // presentIfDue would show it now
-    std::function<void()> ringBell;
+    std::function<void()> ringBell;                    // at every bell, set or not with the rest
     // Waits for input, appending decoded keys to pendingKeys; false at the end of input.
     std::function<bool(Console&)> readInput;
     std::function<void(Console&)> discardInput;  // drops every key typed but not yet read
@@ -108,7 +108,6 @@ class Console {
     int regionBottom = 24;
     int foreground = lightGrey;
     int background = black;
-    int bellCount = 0;  // bells rung so far, for tests
 
     // The backend, when the program runs on a real terminal.
     TerminalLink terminal;

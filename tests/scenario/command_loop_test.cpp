@@ -19,7 +19,7 @@ std::string observable(Scenario& s) {
     std::string out = s.screen();
     out += "top " + std::to_string(st.topRecord) + " left " + std::to_string(st.leftColumn) +
            " insert " + std::to_string(st.insertMode) + " literal " +
-           std::to_string(st.literalNext) + " bells " + std::to_string(s.console.bellCount) + "\n";
+           std::to_string(st.literalNext) + " bells " + std::to_string(s.bells()) + "\n";
     for (int r = 1; r <= 20; ++r)
         out += s.editor->page.row(r) + (s.editor->page.flag(r) ? "*" : "") + "\n";
     return out;
@@ -285,7 +285,7 @@ TEST(CommandLoop, ACursorBeyondTheRecordMovesOnWithoutReadingAKey) {
         EXPECT_EQ(s.editor->page.row(c.editedRow), c.editedText) << s.screen();
         EXPECT_EQ(s.console.cursorRow, c.cursorRow);
         EXPECT_EQ(s.console.cursorColumn, c.cursorColumn);
-        EXPECT_EQ(s.console.bellCount, c.bells);
+        EXPECT_EQ(s.bells(), c.bells);
         EXPECT_EQ(s.state().leftColumn, 1);
         EXPECT_EQ(s.row(25).substr(68),
                   padded("COL " + std::to_string(c.cursorColumn)).substr(0, 12));

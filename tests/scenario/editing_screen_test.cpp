@@ -94,7 +94,7 @@ TEST(EditingScreen, ControlBytesAreShownAsDisplayCodesOneCellEach) {
     EXPECT_EQ(s.row(2), padded(second));
     EXPECT_EQ(s.row(3), padded("PAST EOF"));
     EXPECT_EQ(s.editor->page.row(1), rec);  // the row itself keeps its bytes
-    EXPECT_EQ(s.console.bellCount, 0);
+    EXPECT_EQ(s.bells(), 0);
 }
 
 TEST(EditingScreen, TheWindowShowsFortyColumnsFurtherWhenScrolled) {

@@ -120,7 +120,7 @@ TEST(Fields, TabAndShiftTabKeepTheirStopsAndWithoutALayoutNothingShows) {
     t.open("d.dat", "100").press(ctrlQ).type("N");
     t.run();
     EXPECT_EQ(t.console.cursorColumn, 1);
-    EXPECT_EQ(t.console.bellCount, 1);
+    EXPECT_EQ(t.bells(), 1);
     EXPECT_EQ(t.row(fieldRow).substr(fieldColumn - 1), std::string(22, ' '));
 }
 
@@ -135,7 +135,7 @@ TEST(Fields, ALengthTooShortForTheLayoutIsAskedAgain) {
     };
     s.run();
     EXPECT_EQ(s.state().recordLength, 100);
-    EXPECT_EQ(s.console.bellCount, 1);
+    EXPECT_EQ(s.bells(), 1);
     EXPECT_NE(dialogue.find("The layout's fields need a record length of at least 89 ."),
               std::string::npos)
         << dialogue;

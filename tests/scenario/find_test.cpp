@@ -145,12 +145,12 @@ TEST(Find, LandsOnTheHitOrSaysNotFound) {
         EXPECT_EQ(s.state().topRecord, c.top);
         if (c.hit.record == 0) {
             EXPECT_EQ(messageField(s), padded("Not found", messageWidth));
-            EXPECT_EQ(s.console.bellCount, 1);
+            EXPECT_EQ(s.bells(), 1);
             continue;
         }
         EXPECT_EQ(s.state().topRecord + s.state().cursorRow - 1, c.hit.record) << s.screen();
         EXPECT_EQ(s.state().recordColumn, c.hit.column);
-        EXPECT_EQ(s.console.bellCount, 0);
+        EXPECT_EQ(s.bells(), 0);
         EXPECT_EQ(messageField(s), padded("", messageWidth));
         EXPECT_EQ(s.rowTrimmed(fileRow), "File: DATA.DAT");  // the status area drawn again
     }
@@ -207,7 +207,7 @@ TEST(Find, RefusedLikeAJumpWhenARowHasTheWrongLength) {
     EXPECT_EQ(s.state().topRecord, 1);
     EXPECT_EQ(s.state().cursorRow, 2);
     EXPECT_EQ(messageField(s), padded("LENGTH= 21", messageWidth));
-    EXPECT_EQ(s.console.bellCount, 1);
+    EXPECT_EQ(s.bells(), 1);
     EXPECT_EQ(s.readFile("DATA.DAT"), file);
 }
 
@@ -254,7 +254,7 @@ TEST(Find, CtrlLRepeatsTheLastFindFromTheCursor) {
         runOn(s, file, c.keys);
         EXPECT_EQ(s.state().topRecord + s.state().cursorRow - 1, c.at.record);
         EXPECT_EQ(s.state().recordColumn, c.at.column);
-        EXPECT_EQ(s.console.bellCount, c.bells);
+        EXPECT_EQ(s.bells(), c.bells);
     }
 }
 
@@ -280,7 +280,7 @@ TEST(Find, BadOptionsOrHexRingAndMoveNothing) {
         SCOPED_TRACE(std::string(c.text) + " / " + c.options);
         Scenario s;
         runOn(s, file, seq({{key::right}, find(c.text, c.options)}));
-        EXPECT_EQ(s.console.bellCount, 1);
+        EXPECT_EQ(s.bells(), 1);
         EXPECT_EQ(s.state().cursorRow, 1);
         EXPECT_EQ(s.state().recordColumn, 2);
         EXPECT_EQ(s.rowTrimmed(fileRow), "File: DATA.DAT");
@@ -303,7 +303,7 @@ TEST(Find, SecondKeyOfCtrlQ) {
         runOn(s, file, {key::ctrl('Q'), other});
         EXPECT_EQ(s.state().recordColumn, 1);
         EXPECT_EQ(s.row(1), padded(std::string(length, '.')));
-        EXPECT_EQ(s.console.bellCount, 0);
+        EXPECT_EQ(s.bells(), 0);
     }
 }
 
@@ -318,7 +318,7 @@ TEST(Find, DialogueOnRows22To24AndAnEmptyTextChangesNothing) {
     runOn(empty, dotsWith({}), seq({{key::right}, find("")}));
     EXPECT_EQ(empty.rowTrimmed(fileRow), "File: DATA.DAT");
     EXPECT_EQ(empty.state().recordColumn, 2);
-    EXPECT_EQ(empty.console.bellCount, 0);
+    EXPECT_EQ(empty.bells(), 0);
     EXPECT_EQ(empty.console.regionTop, 1);
     EXPECT_EQ(empty.console.regionBottom, 25);
 }
@@ -333,7 +333,7 @@ TEST(Find, EscWaitingWhenTheFileIsReachedCancels) {
     EXPECT_EQ(s.state().topRecord, 1);
     EXPECT_EQ(s.state().recordColumn, 3);
     EXPECT_EQ(s.editor->page.row(1), std::string(length, '.'));
-    EXPECT_EQ(s.console.bellCount, 0);
+    EXPECT_EQ(s.bells(), 0);
     EXPECT_TRUE(s.console.pendingKeys.empty());
 }
 

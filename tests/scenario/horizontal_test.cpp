@@ -36,7 +36,7 @@ void checkMove(const MoveCase& c) {
     EXPECT_EQ(s.state().leftColumn, c.left);
     EXPECT_EQ(s.state().recordColumn, c.left + c.column - 1);
     EXPECT_EQ(s.state().topRecord, c.top);
-    EXPECT_EQ(s.console.bellCount, c.bells);
+    EXPECT_EQ(s.bells(), c.bells);
     if (!c.rowEdited) {
         EXPECT_EQ(s.row(c.row), windowRow(c.top + c.row - 1, c.count, c.length, c.left))
             << s.screen();
@@ -174,7 +174,7 @@ TEST(Carries, RefusedCarryKeepsTheCarrysColumnOnTheOffendingRow) {
         SCOPED_TRACE("Left at record 2's column 1 while row 20 is one byte long");
         Scenario s;
         runKeys(s, 25, 100, seq({rep(down, 20), {ins, "X", ins}, rep(up, 19), rep(left, 2)}));
-        EXPECT_EQ(s.console.bellCount, 1);
+        EXPECT_EQ(s.bells(), 1);
         EXPECT_EQ(s.row(22).substr(49, 12), "LENGTH= 101 ");
         EXPECT_EQ(s.state().topRecord, 2);
         EXPECT_EQ(s.state().cursorRow, 20);
@@ -185,7 +185,7 @@ TEST(Carries, RefusedCarryKeepsTheCarrysColumnOnTheOffendingRow) {
         SCOPED_TRACE("Right at the end of row 20 while row 1 is one byte long");
         Scenario s;
         runKeys(s, 25, 10, seq({{ins, "X", ins}, rep(down, 19), {end, right}}));
-        EXPECT_EQ(s.console.bellCount, 1);
+        EXPECT_EQ(s.bells(), 1);
         EXPECT_EQ(s.row(22).substr(49, 11), "LENGTH= 11 ");
         EXPECT_EQ(s.state().topRecord, 1);
         EXPECT_EQ(s.state().cursorRow, 1);

@@ -123,7 +123,7 @@ TEST(LineEdit, EditsOfOneRowChangeItsTextFlagAndScreenRow) {
         EXPECT_EQ(s.console.cursorRow, 1);
         EXPECT_EQ(s.console.cursorColumn, c.cursorColumn);
         EXPECT_EQ(s.editor->page.flag(1), c.flagged);
-        EXPECT_EQ(s.console.bellCount, c.bells);
+        EXPECT_EQ(s.bells(), c.bells);
         EXPECT_EQ(s.state().literalNext, c.literalNext);
         EXPECT_EQ(s.editor->page.row(2), record(data, 2, 10));
         EXPECT_EQ(s.readFile("DATA.DAT"), data) << "edits stay in the page buffer";
@@ -156,7 +156,7 @@ TEST(LineEdit, OvertypeOnTheLastColumnCarriesTheCursorToTheNextRecord) {
     EXPECT_EQ(s.state().cursorRow, 2);
     EXPECT_EQ(s.state().cursorColumn, 1);
     EXPECT_EQ(s.state().leftColumn, 1);
-    EXPECT_EQ(s.console.bellCount, 0);
+    EXPECT_EQ(s.bells(), 0);
     std::string saved = data;
     saved[9] = 'X';
     EXPECT_EQ(s.readFile("DATA.DAT"), saved);
@@ -169,7 +169,7 @@ TEST(LineEdit, OvertypeOnTheLastColumnOfTheLastRecordRingsAndStaysOnTheRow) {
     s.open("DATA.DAT", "10").press(key::down, 4).press(key::end).type("X");
     s.press(key::ctrl('K')).type("D");
     EXPECT_EQ(s.run().kind, ProgramEnd::Kind::normal);
-    EXPECT_EQ(s.console.bellCount, 1);
+    EXPECT_EQ(s.bells(), 1);
     EXPECT_EQ(s.state().cursorRow, 5);
     EXPECT_EQ(s.state().cursorColumn, 1);
     data[49] = 'X';
@@ -187,7 +187,7 @@ TEST(LineEdit, InsertOnTheLastColumnIsRefusedAtThePageMoveUntilAByteIsDeleted) {
     EXPECT_TRUE(s.editor->page.flag(1));
     EXPECT_EQ(s.editor->page.row(1), r1.substr(0, 9) + "X" + r1.substr(9));
     EXPECT_EQ(s.state().topRecord, 1);
-    EXPECT_EQ(s.console.bellCount, 1);
+    EXPECT_EQ(s.bells(), 1);
     EXPECT_EQ(s.row(22).substr(49, 11), "LENGTH= 11 ");
     EXPECT_EQ(s.readFile("DATA.DAT"), data);
 
@@ -197,7 +197,7 @@ TEST(LineEdit, InsertOnTheLastColumnIsRefusedAtThePageMoveUntilAByteIsDeleted) {
     carried.run();
     EXPECT_EQ(carried.state().cursorRow, 2);
     EXPECT_EQ(carried.state().cursorColumn, 1);
-    EXPECT_EQ(carried.console.bellCount, 0);
+    EXPECT_EQ(carried.bells(), 0);
 
     Scenario t;
     t.writeFile("DATA.DAT", data);
@@ -215,7 +215,7 @@ TEST(LineEdit, CtrlYMakesAWrongLengthRowLeaveThePageAsTheMarker) {
     s.writeFile("DATA.DAT", data);
     s.open("DATA.DAT", "10").press(key::ins).type("AB").press(key::ctrl('Y')).press(key::pgDn);
     s.run();
-    EXPECT_EQ(s.console.bellCount, 0);
+    EXPECT_EQ(s.bells(), 0);
     EXPECT_EQ(s.state().topRecord, 21);
     EXPECT_EQ(s.readFile("DATA.DAT"), data.replace(0, 10, marker10));
 }
@@ -259,7 +259,7 @@ TEST(LineEdit, BackspaceAtScreenColumn1RemovesTheByteLeftOfTheWindow) {
     EXPECT_EQ(s.editor->page.row(1), record(data, 1, 100).erase(39, 1));
     EXPECT_EQ(s.state().leftColumn, 1);
     EXPECT_EQ(s.console.cursorColumn, 40);
-    EXPECT_EQ(s.console.bellCount, 0);
+    EXPECT_EQ(s.bells(), 0);
     EXPECT_EQ(s.row(1), shown(s.editor->page.row(1)));
 }
 
@@ -338,7 +338,7 @@ TEST(LineEdit, AfterCtrlPEveryControlByteWithoutAMappingIsTyped) {
         EXPECT_EQ(s.state().topRecord, 1);
         EXPECT_EQ(s.console.cursorRow, 1);
         EXPECT_EQ(s.console.cursorColumn, 2);
-        EXPECT_EQ(s.console.bellCount, 0);
+        EXPECT_EQ(s.bells(), 0);
     }
 }
 

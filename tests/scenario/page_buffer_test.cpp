@@ -44,7 +44,7 @@ TEST(PageBuffer, APageMoveReportsTheFirstRowOfTheWrongLengthUntilEveryRowIsRepai
         EXPECT_EQ(s.row(22).substr(49), padded("LENGTH= 11").substr(0, 31)) << s.screen();
         EXPECT_EQ(s.console.cursorRow, 4);
         EXPECT_EQ(s.console.cursorColumn, 3);
-        EXPECT_EQ(s.console.bellCount, 1);
+        EXPECT_EQ(s.bells(), 1);
         EXPECT_EQ(s.state().topRecord, 1);
         EXPECT_TRUE(s.editor->page.flag(4) && s.editor->page.flag(9));
         EXPECT_EQ(s.row(23).substr(0, 30), padded("Current record #:   4").substr(0, 30));
@@ -58,7 +58,7 @@ TEST(PageBuffer, APageMoveReportsTheFirstRowOfTheWrongLengthUntilEveryRowIsRepai
         EXPECT_EQ(s.row(22).substr(49, 11), "LENGTH= 11 ") << s.screen();
         EXPECT_EQ(s.console.cursorRow, 9);
         EXPECT_EQ(s.console.cursorColumn, 3);
-        EXPECT_EQ(s.console.bellCount, 2);
+        EXPECT_EQ(s.bells(), 2);
         EXPECT_EQ(s.readFile("DATA.DAT"), data);
     }
     {

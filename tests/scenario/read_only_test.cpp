@@ -44,10 +44,10 @@ TEST(ReadOnly, EveryCommandThatWouldChangeARowIsRefused) {
         s.writeFile("DATA.DAT", data);
         s.open("DATA.DAT", "10").press(key::down).press(key::right, 2);
         s.keyboard(r.keys);
-        const int bellsBefore = s.console.bellCount;
+        const int bellsBefore = s.bells();
         s.run();
         EXPECT_EQ(messageField(s), readOnlyText) << s.screen();
-        EXPECT_GT(s.console.bellCount, bellsBefore);
+        EXPECT_GT(s.bells(), bellsBefore);
         EXPECT_EQ(s.rowTrimmed(2), record(data, 2, 10)) << "the row is unchanged";
         EXPECT_EQ(s.readFile("DATA.DAT"), data);
     }

@@ -13,6 +13,7 @@
 #include "console/base/program_end.h"
 #include "console/screen/console.h"
 #include "editor/editor.h"
+#include "tests/support/bells.h"
 #include "tests/support/keys.h"
 #include "tests/support/records.h"
 #include "tests/support/temp_directory.h"
@@ -54,10 +55,12 @@ class Scenario {
 
     Console console;
     std::unique_ptr<Editor> editor;
+    int bells() const { return bellsRung.count(); }  // rung so far
     EditorState& state() { return editor->state; }
 
   private:
     support::WorkingDirectory directory{"recpad-scenario"};
+    support::Bells bellsRung{console};
 };
 
 using support::makeRecords;

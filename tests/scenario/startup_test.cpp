@@ -109,7 +109,7 @@ TEST(FileName, AMissingOrEmptyFileIsRefusedAndNothingIsCreatedOrRemoved) {
         EXPECT_EQ(s.rowTrimmed(r + 1), "No such file.");
     }
     EXPECT_EQ(s.rowTrimmed(18), namePrompt);
-    EXPECT_EQ(s.console.bellCount, 4);
+    EXPECT_EQ(s.bells(), 4);
     EXPECT_FALSE(s.exists("MISSING.DAT"));
     EXPECT_TRUE(s.exists("EMPTY.DAT"));
     EXPECT_EQ(s.readFile("EMPTY.DAT"), "");
@@ -160,7 +160,7 @@ TEST(FileName, TheNameIsKeptAsTypedAndTheLengthPromptFollows) {
     EXPECT_EQ(s.rowTrimmed(11), lengthPrompt) << s.screen();
     EXPECT_EQ(s.console.regionTop, 11);
     EXPECT_EQ(s.console.regionBottom, 24);
-    EXPECT_EQ(s.console.bellCount, 0);
+    EXPECT_EQ(s.bells(), 0);
 }
 
 // Typed names are code page 437 bytes; the file system sees them in UTF-8, and nothing else
@@ -263,7 +263,7 @@ TEST(RecordLength, AnAnswerInRangeIsRoundedHalfToEven) {
         EXPECT_EQ(s.state().recordLength, c.length);
         EXPECT_EQ(s.state().recordCount, 6144 / c.length);
         EXPECT_EQ(s.state().recordLengthText, c.answer);
-        EXPECT_EQ(s.console.bellCount, 0) << "no partial record";
+        EXPECT_EQ(s.bells(), 0) << "no partial record";
         EXPECT_TRUE(startsWith(s.rowTrimmed(22), "File: DATA.DAT")) << "the editor started\n"
                                                                     << s.screen();
     }
@@ -342,7 +342,7 @@ TEST(PartialRecord, TheWarningCountsTheBytesOverBelowTheFileNameDialogue) {
         s.writeFile("DATA.DAT", std::string(c.length, 'a'));
         s.line("DATA.DAT").line("100");
         EXPECT_EQ(s.run().kind, ProgramEnd::Kind::inputEnded) << "input ends at the key wait";
-        EXPECT_EQ(s.console.bellCount, 1);
+        EXPECT_EQ(s.bells(), 1);
         EXPECT_EQ(s.rowTrimmed(10), namePrompt + " DATA.DAT");
         EXPECT_EQ(s.row(11).find_first_not_of(' '), 35u) << s.screen();
         EXPECT_EQ(s.rowTrimmed(11).substr(35), restoreHidden(warningHeading));
@@ -405,7 +405,7 @@ TEST(PartialRecord, AnyOtherKeyAsksAgainWithTheFileLengthBackAndTheFileClosed) {
     s.writeFile("DATA.DAT", std::string(701, 'a'));
     s.line("DATA.DAT").line("100").type("x").line("100").type("C");
     EXPECT_EQ(s.run().kind, ProgramEnd::Kind::inputEnded);
-    EXPECT_EQ(s.console.bellCount, 2);
+    EXPECT_EQ(s.bells(), 2);
     EXPECT_EQ(s.state().recordCount, 7);
 }
 

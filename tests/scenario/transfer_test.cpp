@@ -70,7 +70,7 @@ TEST(Transfer, ReportCountsRecordsInputAndTransferred) {
         EXPECT_EQ(s.console.cursorRow, 24);
         EXPECT_EQ(s.console.cursorColumn, 28);
         // The partial-record warning rings once; a new target asks nothing.
-        EXPECT_EQ(s.console.bellCount, c.partial ? 1 : 0);
+        EXPECT_EQ(s.bells(), c.partial ? 1 : 0);
     }
 }
 
@@ -295,7 +295,6 @@ void typeOnceProgressShows(Console& console, std::vector<std::string> keys) {
     console.terminal.present = [](const Console&) {};
     console.terminal.presentIfDue = [](const Console&) {};
     console.terminal.frameDue = [] { return true; };
-    console.terminal.ringBell = [] {};
     console.terminal.readInput = [](Console&) { return false; };  // the script is all there is
     console.terminal.discardInput = [](Console&) {};
     console.terminal.takeWaitingInput = [keys = std::move(keys)](Console& c) mutable {
@@ -441,7 +440,7 @@ TEST(Transfer, AnExistingTargetIsOverwrittenOnlyAfterYes) {
         s.run();
         EXPECT_EQ(s.readFile("OUT.DAT"), c.target);
         EXPECT_EQ(s.state().recordLengthText, c.stored);
-        EXPECT_EQ(s.console.bellCount, 1);
+        EXPECT_EQ(s.bells(), 1);
         EXPECT_EQ(s.console.cursorRow, 1);
         EXPECT_EQ(s.console.cursorColumn, 3);
         EXPECT_EQ(s.rowTrimmed(22), "File: DATA.DAT") << s.screen();
@@ -459,7 +458,7 @@ TEST(Transfer, TheQuestionNamesTheTarget) {
     EXPECT_EQ(s.rowTrimmed(22), "Transfer to file name: OUT.DAT") << s.screen();
     EXPECT_EQ(s.rowTrimmed(23), "Warning! OUT.DAT exists!");
     EXPECT_EQ(s.rowTrimmed(24), "Overwrite it? (Y/N):");
-    EXPECT_EQ(s.console.bellCount, 1);
+    EXPECT_EQ(s.bells(), 1);
 }
 
 TEST(Transfer, AnExistingEmptyTargetIsFilledWithoutAQuestion) {
@@ -471,7 +470,7 @@ TEST(Transfer, AnExistingEmptyTargetIsFilledWithoutAQuestion) {
     transferTo(s, "OUT.DAT");
     s.run();
     EXPECT_EQ(s.readFile("OUT.DAT"), data);
-    EXPECT_EQ(s.console.bellCount, 0);
+    EXPECT_EQ(s.bells(), 0);
     EXPECT_EQ(s.rowTrimmed(24), "Press any key to continue:") << s.screen();
 }
 
@@ -484,7 +483,7 @@ TEST(Transfer, ASecondTransferOverwritesTheFirstTargetAfterTheQuestion) {
     s.press(key::ctrl('Y'));
     transferTo(s, "OUT.DAT").type("y").type("x");
     s.run();
-    EXPECT_EQ(s.console.bellCount, 1);
+    EXPECT_EQ(s.bells(), 1);
     EXPECT_EQ(s.readFile("OUT.DAT"), data.substr(10));
     EXPECT_EQ(s.readFile("DATA.DAT"), deleted10 + data.substr(10));
     EXPECT_EQ(s.state().transferredCount, 4);

@@ -173,7 +173,7 @@ TEST(Undo, WithNothingToUndoOrRedoTheBellRingsAndNothingChanges) {
     };
     for (const auto& c : cases) {
         auto s = edit(c.keys);
-        EXPECT_EQ(s->console.bellCount, 1) << s->screen();
+        EXPECT_EQ(s->bells(), 1) << s->screen();
         EXPECT_EQ(messageField(*s), c.message);
     }
     auto s = edit(seq({{"X"}, undo, {"Y"}, redo}));

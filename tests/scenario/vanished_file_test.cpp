@@ -71,8 +71,8 @@ struct Refusal {
     std::function<void()> expect(const char* after, int top, int row, int column) {
         return [this, after, top, row, column] {
             SCOPED_TRACE(after);
-            EXPECT_EQ(s.console.bellCount, bells + 1);
-            bells = s.console.bellCount;
+            EXPECT_EQ(s.bells(), bells + 1);
+            bells = s.bells();
             EXPECT_EQ(messageField(s), padded(message, messageWidth));
             EXPECT_EQ(s.state().topRecord, top);
             EXPECT_EQ(s.console.cursorRow, row);
@@ -93,7 +93,7 @@ TEST(VanishedFile, EveryWriteIsRefusedAndTheTransferRescuesTheEdits) {
         s.type("A").press(key::pgDn).press(key::pgUp).press(key::down).press(key::home).type("B");
         Refusal refusal{s, v.message};
         std::vector<Stage> stages = {
-            {{}, [&] { v.act(s), refusal.bells = s.console.bellCount; }},
+            {{}, [&] { v.act(s), refusal.bells = s.bells(); }},
             {{key::pgDn}, refusal.expect("PgDn", 1, 2, 2)},
             {{key::ctrlPgDn}, refusal.expect("Ctrl-PgDn", 1, 2, 2)},
             {seq({{key::ctrl('J')}, typed("30"), {key::enter}}), refusal.expect("a jump", 1, 2, 2)},
@@ -130,7 +130,7 @@ TEST(VanishedFile, ARedoThatWouldWriteThePageIsRefused) {
     // Undoing C and then A takes the window back to record 1 with nothing to write; redoing A
     // leaves record 1 to be written when the redo of C would take the window to record 21.
     std::vector<Stage> stages = {
-        {{}, [&] { ::unlink(s.path("DATA.DAT").c_str()), refusal.bells = s.console.bellCount; }},
+        {{}, [&] { ::unlink(s.path("DATA.DAT").c_str()), refusal.bells = s.bells(); }},
         {{key::ctrl('U'), key::ctrl('U')}, [&] { EXPECT_EQ(s.state().topRecord, 1); }},
         {{key::ctrl('Q'), "U", key::ctrl('Q'), "U"}, refusal.expect("the redo", 1, 1, 1)},
         {{key::ctrl('K'), "Q"}, nullptr},

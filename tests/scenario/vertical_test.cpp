@@ -58,7 +58,7 @@ void checkMove(const MoveCase& c) {
     EXPECT_EQ(s.state().cursorRow, c.row);
     EXPECT_EQ(s.state().cursorColumn, c.column);
     EXPECT_EQ(s.state().leftColumn, c.left);
-    EXPECT_EQ(s.console.bellCount, c.bells);
+    EXPECT_EQ(s.bells(), c.bells);
     for (int r : {1, c.row, 20})
         EXPECT_EQ(s.row(r), windowRow(c.top + r - 1, c.count, c.length, c.left))
             << "row " << r << "\n"
@@ -124,7 +124,7 @@ TEST(NoWholeRecord, MovesAndJumpsRing) {
     for (const std::string& k : seq({{down, up, pgUp, pgDn}, jump("1")})) s.press(k);
     ASSERT_EQ(s.run().kind, ProgramEnd::Kind::inputEnded) << s.screen();
     // The partial-record warning rings once before the editor starts.
-    EXPECT_EQ(s.console.bellCount, 1 + 5);
+    EXPECT_EQ(s.bells(), 1 + 5);
     EXPECT_EQ(s.state().topRecord, 1);
     EXPECT_EQ(s.state().cursorRow, 1);
     EXPECT_EQ(s.rowTrimmed(1), "PAST EOF");
@@ -210,7 +210,7 @@ TEST(Writes, RefusedAndBelledMovesWriteNothing) {
         SCOPED_TRACE(name);
         Scenario s;
         runKeys(s, 20, 10, seq({typed("X"), move}));
-        EXPECT_EQ(s.console.bellCount, 1);
+        EXPECT_EQ(s.bells(), 1);
         EXPECT_EQ(s.readFile("DATA.DAT"), makeRecords(20, 10));
         EXPECT_TRUE(s.editor->page.flag(1));
         EXPECT_EQ(s.rowTrimmed(1), "X" + recordText(1, 10).substr(1));
@@ -221,7 +221,7 @@ TEST(LengthCheck, DownAtRow20RefusedWhenRow1IsTooLong) {
     using namespace key;
     Scenario s;
     runKeys(s, 25, 10, seq({{ins}, typed("X"), {ins}, rep(down, 20)}));
-    EXPECT_EQ(s.console.bellCount, 1);
+    EXPECT_EQ(s.bells(), 1);
     EXPECT_EQ(messageField(s), field("LENGTH= 11 "));
     EXPECT_EQ(s.state().topRecord, 1);
     EXPECT_EQ(s.state().cursorRow, 1);
@@ -234,7 +234,7 @@ TEST(LengthCheck, DownAtRow20PassesAWrongRowThatStays) {
     using namespace key;
     Scenario s;
     runKeys(s, 25, 10, seq({rep(down, 4), {ins}, typed("X"), {ins}, rep(down, 16)}));
-    EXPECT_EQ(s.console.bellCount, 0);
+    EXPECT_EQ(s.bells(), 0);
     EXPECT_EQ(s.state().topRecord, 2);
     EXPECT_EQ(s.state().cursorRow, 20);
     // Record 5 moved up to row 4 with its extra byte and its flag.
@@ -247,7 +247,7 @@ TEST(LengthCheck, UpAtRow1RefusedWhenRow20IsTheOnlyWrongRow) {
     using namespace key;
     Scenario s;
     runKeys(s, 25, 10, seq({rep(down, 20), {ins}, typed("X"), {ins}, rep(up, 20)}));
-    EXPECT_EQ(s.console.bellCount, 1);
+    EXPECT_EQ(s.bells(), 1);
     EXPECT_EQ(messageField(s), field("LENGTH= 11 "));
     EXPECT_EQ(s.state().topRecord, 2);
     EXPECT_EQ(s.state().cursorRow, 20);
@@ -272,7 +272,7 @@ TEST(LengthCheck, UpAtRow1WritesRow20FittedWhenAnEarlierRowIsWrong) {
         Scenario s;
         // Row 20 (record 21) and row 3 (record 4) both of the wrong length.
         runKeys(s, 25, 10, seq({rep(down, 20), c.edit, rep(up, 17), c.edit, rep(up, 3)}));
-        EXPECT_EQ(s.console.bellCount, 0);
+        EXPECT_EQ(s.bells(), 0);
         EXPECT_EQ(s.state().topRecord, 1);
         EXPECT_EQ(s.state().cursorRow, 1);
         EXPECT_EQ(s.readFile("DATA.DAT"), withRecord(makeRecords(25, 10), 21, 10, c.written));
@@ -298,7 +298,7 @@ TEST(LengthCheck, PageMovesRefuseAnyWrongRowNamingTheFirst) {
                           {del},
                           rep(down, 3)});
         runKeys(s, 100, 10, seq({setup, move}));
-        EXPECT_EQ(s.console.bellCount, 1);
+        EXPECT_EQ(s.bells(), 1);
         EXPECT_EQ(messageField(s), field("LENGTH= 11 "));
         EXPECT_EQ(s.state().topRecord, 21);
         EXPECT_EQ(s.state().cursorRow, 4);
@@ -310,7 +310,7 @@ TEST(LengthCheck, PageMovesRefuseAnyWrongRowNamingTheFirst) {
         // Row 4 repaired, the same move names row 9.
         Scenario t;
         runKeys(t, 100, 10, seq({setup, move, {key::backspace}, move}));
-        EXPECT_EQ(t.console.bellCount, 2);
+        EXPECT_EQ(t.bells(), 2);
         EXPECT_EQ(messageField(t), field("LENGTH= 9 "));
         EXPECT_EQ(t.state().topRecord, 21);
         EXPECT_EQ(t.state().cursorRow, 9);
@@ -336,12 +336,12 @@ TEST(Jump, TypedNumberIsComparedAsTypedThenRounded) {
         EXPECT_EQ(s.state().cursorColumn, 5);
         EXPECT_EQ(s.state().leftColumn, 1);
         if (c.top == 0) {
-            EXPECT_EQ(s.console.bellCount, 1);
+            EXPECT_EQ(s.bells(), 1);
             EXPECT_EQ(s.state().topRecord, 1);
             EXPECT_EQ(s.state().cursorRow, 3);
             EXPECT_EQ(messageField(s), field(std::string("Jump to record #: ") + c.typed));
         } else {
-            EXPECT_EQ(s.console.bellCount, 0);
+            EXPECT_EQ(s.bells(), 0);
             EXPECT_EQ(s.state().topRecord, c.top);
             EXPECT_EQ(s.state().cursorRow, 1);
             EXPECT_EQ(messageField(s), field(""));
@@ -355,7 +355,7 @@ TEST(Jump, TypedNumberIsComparedAsTypedThenRounded) {
 TEST(Jump, PromptAfterARefusedJumpShowsOnlyTheNewAnswer) {
     Scenario s;
     runKeys(s, 50, 10, seq({jump("12345"), jump("99")}));
-    EXPECT_EQ(s.console.bellCount, 2);
+    EXPECT_EQ(s.bells(), 2);
     EXPECT_EQ(messageField(s), field("Jump to record #: 99"));
 }
 
@@ -381,7 +381,7 @@ TEST(HugeFile, MovesNearRecord2147483647StayInBounds) {
         s.press(k);
     ASSERT_EQ(s.run().kind, ProgramEnd::Kind::inputEnded) << s.screen();
     // Down at the end of the last page, then Down and PgDn on the last record: three bells.
-    EXPECT_EQ(s.console.bellCount, 3);
+    EXPECT_EQ(s.bells(), 3);
     EXPECT_EQ(s.state().recordCount, last);
     EXPECT_EQ(s.state().topRecord, last);
     EXPECT_EQ(s.state().cursorRow, 1);

@@ -6,6 +6,7 @@
 #include <string>
 
 #include "console/base/program_end.h"
+#include "tests/support/bells.h"
 #include "tests/support/text.h"
 
 namespace recpad {
@@ -141,12 +142,13 @@ TEST(ConsoleOutput, ControlBytes) {
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         Console console;
+        const support::Bells bells(console);
         console.moveCursor(5, 1);
         console.printText(c.text);
         EXPECT_EQ(trimmed(console.rowText(5)), c.row5);
         EXPECT_EQ(console.cursorRow, c.cursorRow);
         EXPECT_EQ(console.cursorColumn, c.cursorColumn);
-        EXPECT_EQ(console.bellCount, c.bells);
+        EXPECT_EQ(bells.count(), c.bells);
     }
 }
 
@@ -383,9 +385,10 @@ TEST(ConsoleColours, ValuesOutOfRangeAreError5) {
 
 TEST(ConsoleBell, CountsEachBell) {
     Console console;
+    const support::Bells bells(console);
     console.bell();
     console.printText("\a\a");
-    EXPECT_EQ(console.bellCount, 3);
+    EXPECT_EQ(bells.count(), 3);
 }
 
 }  // namespace

@@ -6,6 +6,7 @@
 #include "console/base/keys.h"
 #include "console/base/program_end.h"
 #include "console/screen/console.h"
+#include "tests/support/bells.h"
 #include "tests/support/keys.h"
 #include "tests/support/text.h"
 
@@ -91,8 +92,9 @@ TEST(LineInput, EditingKeys) {
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         Console console;
+        const support::Bells bells(console);
         EXPECT_EQ(readWith(console, c.keys), c.line);
-        EXPECT_EQ(console.bellCount, 0);
+        EXPECT_EQ(bells.count(), 0);
         EXPECT_EQ(console.cursorShape, CursorShape::normal);
     }
 }
@@ -100,8 +102,9 @@ TEST(LineInput, EditingKeys) {
 TEST(LineInput, ControlKeysWithoutAFunctionRingTheBell) {
     for (char control : {'\x01', '\x02', '\x07', '\x0a', '\x10', '\x1a', '\x1f', '\0'}) {
         Console console;
+        const support::Bells bells(console);
         EXPECT_EQ(readWith(console, {"a", std::string(1, control), "b"}), "ab") << int(control);
-        EXPECT_EQ(console.bellCount, 1) << int(control);
+        EXPECT_EQ(bells.count(), 1) << int(control);
     }
 }
 
@@ -125,9 +128,10 @@ TEST(LineInput, AFullLineOf255BytesRingsTheBell) {
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         Console console;
+        const support::Bells bells(console);
         console.moveCursor(1, 1);
         EXPECT_EQ(readWith(console, c.keys), c.line);
-        EXPECT_EQ(console.bellCount, c.bells);
+        EXPECT_EQ(bells.count(), c.bells);
     }
 }
 

@@ -17,6 +17,7 @@
 #include "console/files/record_file.h"
 #include "console/screen/console.h"
 #include "editor/editor.h"
+#include "tests/support/bells.h"
 #include "tests/support/machine.h"
 #include "tests/support/records.h"
 #include "tests/support/temp_directory.h"
@@ -66,6 +67,7 @@ class PageBufferTest : public ::testing::Test {
     std::string file = directory.file("DATA.DAT");
     Console console;
     Editor ed{console};
+    const support::Bells bells{console};
 };
 
 TEST(FitToRecord, CutsLongTextsAndPadsShortOnesWithBlanks) {
@@ -266,7 +268,7 @@ TEST_F(PageBufferTest, WrongLengthReportRingsShowsTheLengthAndPutsTheCursorOnThe
     ed.state.cursorColumn = 17;
     checkLineLengths(ed);
     reportWrongLength(ed, 4);
-    EXPECT_EQ(console.bellCount, 1);
+    EXPECT_EQ(bells.count(), 1);
     EXPECT_EQ(console.rowText(22).substr(49, 29), "LENGTH= 81 " + std::string(18, ' '));
     EXPECT_EQ(console.cursorRow, 4);
     EXPECT_EQ(console.cursorColumn, 17);
