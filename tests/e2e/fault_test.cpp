@@ -161,7 +161,16 @@ class FaultTest : public testing::Test {
         return {};
     }
 
+    // DATA.DAT of 60 records on a file system mounted read-only at ro/. Empty, or why not.
+    std::string readOnlyFileSystemData() {
+        const std::string why = mountTmpfs("ro", "size=1m");
+        if (!why.empty()) return why;
+        dir.write("ro/DATA.DAT", records(1, 60, 10));
+        return remountReadOnly("ro");
+    }
+
     std::string asNobody(Launch& launch);
+    std::string writeProtectedData(Launch& launch);
     void expectReadOnlyEnd(const Launch& how, const std::string& name);
     void expectReadOnlySession(const Launch& how, const std::string& name);
     void expectFullDiskEnd(const Launch& how, const std::string& target, int64_t room);
@@ -193,6 +202,15 @@ std::string FaultTest::asNobody(Launch& launch) {
         return setgroups(0, nullptr) == 0 && setgid(gid) == 0 && setuid(uid) == 0;
     };
     return {};
+}
+
+// DATA.DAT of 60 records that no one may write, and `launch` one for whom that counts: root
+// ignores file modes, so as root the program runs as nobody. Empty, or why it cannot be.
+std::string FaultTest::writeProtectedData(Launch& launch) {
+    dir.write("DATA.DAT", records(1, 60, 10));
+    fs::permissions(dir.file("DATA.DAT"),
+                    fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read);
+    return geteuid() == 0 ? asNobody(launch) : std::string();
 }
 
 // --- A full disk while the transfer writes its target -----------------------------------------
@@ -264,24 +282,15 @@ void FaultTest::expectReadOnlyEnd(const Launch& how, const std::string& name) {
 }
 
 TEST_F(FaultTest, ReadOnlyFileSystemOpensReadOnlyAndTheFirstWriteIsError75) {
-    std::string why = mountTmpfs("ro", "size=1m");
-    if (!why.empty()) GTEST_SKIP() << why;
-    dir.write("ro/DATA.DAT", records(1, 60, 10));
-    why = remountReadOnly("ro");
+    const std::string why = readOnlyFileSystemData();
     if (!why.empty()) GTEST_SKIP() << why;
     expectReadOnlyEnd(dir.launch(), "ro/DATA.DAT");
 }
 
-// Root ignores file modes, so as root the program runs as nobody.
 TEST_F(FaultTest, FileWithoutWritePermissionOpensReadOnlyAndTheFirstWriteIsError75) {
-    dir.write("DATA.DAT", records(1, 60, 10));
-    fs::permissions(dir.file("DATA.DAT"),
-                    fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read);
     Launch how = dir.launch();
-    if (geteuid() == 0) {
-        const std::string why = asNobody(how);
-        if (!why.empty()) GTEST_SKIP() << why;
-    }
+    const std::string why = writeProtectedData(how);
+    if (!why.empty()) GTEST_SKIP() << why;
     expectReadOnlyEnd(how, "DATA.DAT");
 }
 
@@ -314,23 +323,15 @@ void FaultTest::expectReadOnlySession(const Launch& how, const std::string& name
 }
 
 TEST_F(FaultTest, ReadOnlySessionOnAReadOnlyFileSystemEndsNormally) {
-    std::string why = mountTmpfs("ro", "size=1m");
-    if (!why.empty()) GTEST_SKIP() << why;
-    dir.write("ro/DATA.DAT", records(1, 60, 10));
-    why = remountReadOnly("ro");
+    const std::string why = readOnlyFileSystemData();
     if (!why.empty()) GTEST_SKIP() << why;
     expectReadOnlySession(readOnlyOf(dir.launch(), "ro/DATA.DAT"), "ro/DATA.DAT");
 }
 
 TEST_F(FaultTest, ReadOnlySessionOnAFileWithoutWritePermissionEndsNormally) {
-    dir.write("DATA.DAT", records(1, 60, 10));
-    fs::permissions(dir.file("DATA.DAT"),
-                    fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read);
     Launch how = dir.launch();
-    if (geteuid() == 0) {
-        const std::string why = asNobody(how);
-        if (!why.empty()) GTEST_SKIP() << why;
-    }
+    const std::string why = writeProtectedData(how);
+    if (!why.empty()) GTEST_SKIP() << why;
     expectReadOnlySession(readOnlyOf(how, "DATA.DAT"), "DATA.DAT");
 }
 
