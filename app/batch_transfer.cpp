@@ -10,6 +10,7 @@
 #include <limits>
 #include <string>
 
+#include "app/options.h"
 #include "console/base/errors.h"
 #include "console/base/program_end.h"
 #include "console/files/file_probe.h"
@@ -23,7 +24,6 @@ namespace recpad {
 namespace {
 
 constexpr unsigned char deletedByte = 250;
-constexpr int refusedStatus = 1;
 // What a step of the copy sees: the live progress line, and an end signal that stops it.
 struct Progress {
     ProgressLine line;

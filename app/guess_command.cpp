@@ -3,6 +3,7 @@
 #include <iostream>
 #include <string>
 
+#include "app/options.h"
 #include "console/base/program_end.h"
 #include "console/files/file_probe.h"
 #include "console/files/file_sample.h"
@@ -15,8 +16,6 @@
 namespace recpad {
 
 namespace {
-
-constexpr int refusedStatus = 1;
 
 // A line as UTF-8, each byte its glyph: no byte of the file reaches the output as a control.
 // A record is shown as the window shows it: in code page 437 with its display codes; in

@@ -129,6 +129,13 @@ int runEditor(const Options& options, const GivenAnswers& given, const Layout& l
     return exitStatus(end);
 }
 
+// Help and the version are all the program was asked for: output that could not be written
+// is no success.
+int printed(const std::string& text) {
+    std::cout << text << std::flush;
+    return std::cout ? 0 : refusedStatus;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -158,14 +165,8 @@ int main(int argc, char** argv) {
         std::cerr << usageError(problem) << "\n" << std::flush;
         return usageStatus;
     }
-    if (options.help) {
-        std::cout << helpText() << std::flush;
-        return 0;
-    }
-    if (options.version) {
-        std::cout << versionText() << std::flush;
-        return 0;
-    }
+    if (options.help) return printed(helpText());
+    if (options.version) return printed(versionText());
     if (batch) return runWithoutEditor(job, runBatchTransfer);
     if (options.guess) return runGuess(guess);
     if (options.csv) return runWithoutEditor(csv, runCsvExport);

@@ -53,7 +53,9 @@ std::string usageError(std::string_view problem);
 std::string helpText();
 std::string versionText();
 
-// Exit statuses of the command line itself.
+// Exit statuses of the command line itself, and of work done without the editor that was
+// refused or whose output could not be written.
 inline constexpr int usageStatus = 2;
+inline constexpr int refusedStatus = 1;
 
 }  // namespace recpad

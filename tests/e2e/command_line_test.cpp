@@ -1,7 +1,10 @@
 // The command line: FILE and LENGTH answer the first prompts as if typed, --help and
 // --version print and leave, and a command line recpad cannot take is refused in one line.
 #include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
+#include <cstdlib>
 #include <set>
 #include <sstream>
 #include <string>
@@ -70,6 +73,19 @@ TEST(CommandLine, VersionIsTheProjectVersion) {
     EXPECT_TRUE(endedNormally(run.status));
     EXPECT_EQ(run.out, std::string("recpad ") + RECPAD_VERSION + "\n");
     EXPECT_EQ(run.err, "");
+}
+
+// Help and the version are the whole of what was asked: a full disk under them is no success.
+TEST(CommandLine, HelpAndVersionThatCannotBeWrittenEndWithStatus1) {
+    if (access("/dev/full", W_OK) != 0) GTEST_SKIP() << "no /dev/full on this machine";
+    for (const std::string option : {"--help", "--version"}) {
+        SCOPED_TRACE(option);
+        const std::string command =
+            std::string(RECPAD_BINARY) + " " + option + " >/dev/full 2>/dev/null";
+        const int status = std::system(command.c_str());
+        ASSERT_TRUE(WIFEXITED(status));
+        EXPECT_EQ(WEXITSTATUS(status), 1);
+    }
 }
 
 // Each refusal: one line on standard error, status 2, nothing created or changed, and nothing
