@@ -15,7 +15,7 @@ namespace {
 constexpr int maxLength = 2048;
 
 // The option table: one row per option, in the order --help lists them.
-const auto options = std::to_array<OptionSpec>({
+const auto options = std::to_array<OptionEntry>({
     {'R', "read-only", nullptr, "open FILE for reading only: no record can be changed",
      &Options::readOnly, nullptr},
     {'t', "transfer", "TARGET", "copy FILE to TARGET without its deleted records", nullptr,
@@ -34,30 +34,30 @@ const auto options = std::to_array<OptionSpec>({
      nullptr},
 });
 
-void apply(const OptionSpec& spec, Options& o, std::string_view value) {
-    if (spec.flag) o.*spec.flag = true;
-    if (spec.value) o.*spec.value = std::string(value);
+void apply(const OptionEntry& entry, Options& o, std::string_view value) {
+    if (entry.flag) o.*entry.flag = true;
+    if (entry.value) o.*entry.value = std::string(value);
 }
 
 std::string quoted(std::string_view text) {
     return "'" + shownArgument(text) + "'";
 }
 
-const OptionSpec* findShort(char name) {
-    for (const OptionSpec& spec : options)
-        if (spec.shortName != '\0' && spec.shortName == name) return &spec;
+const OptionEntry* findShort(char name) {
+    for (const OptionEntry& entry : options)
+        if (entry.shortName != '\0' && entry.shortName == name) return &entry;
     return nullptr;
 }
 
-const OptionSpec* findLong(std::string_view name) {
-    for (const OptionSpec& spec : options)
-        if (name == spec.longName) return &spec;
+const OptionEntry* findLong(std::string_view name) {
+    for (const OptionEntry& entry : options)
+        if (name == entry.longName) return &entry;
     return nullptr;
 }
 
-std::string optionName(const OptionSpec& spec) {
-    return spec.shortName != '\0' ? std::string{'-', spec.shortName}
-                                  : std::string("--") + spec.longName;
+std::string optionName(const OptionEntry& entry) {
+    return entry.shortName != '\0' ? std::string{'-', entry.shortName}
+                                   : std::string("--") + entry.longName;
 }
 
 bool isRecordLength(std::string_view text) {
@@ -92,30 +92,31 @@ struct Reader {
 void Reader::longOption(std::string_view word) {
     const std::size_t equals = word.find('=');
     const std::string_view name = word.substr(2, equals == word.npos ? word.npos : equals - 2);
-    const OptionSpec* spec = findLong(name);
-    if (!spec) return fail("unknown option " + quoted(word.substr(0, equals)));
+    const OptionEntry* entry = findLong(name);
+    if (!entry) return fail("unknown option " + quoted(word.substr(0, equals)));
     const std::string shown = "--" + std::string(name);
-    if (!spec->valueName) {
+    if (!entry->valueName) {
         if (equals != word.npos) return fail("option " + shown + " takes no value");
-        return apply(*spec, result.options, {});
+        return apply(*entry, result.options, {});
     }
-    if (equals != word.npos) return apply(*spec, result.options, word.substr(equals + 1));
-    if (next == words.size()) return fail("option " + shown + " needs a value, " + spec->valueName);
-    apply(*spec, result.options, words[next++]);
+    if (equals != word.npos) return apply(*entry, result.options, word.substr(equals + 1));
+    if (next == words.size())
+        return fail("option " + shown + " needs a value, " + entry->valueName);
+    apply(*entry, result.options, words[next++]);
 }
 
 void Reader::shortOptions(std::string_view word) {
     for (std::size_t i = 1; i < word.size() && !failed(); ++i) {
-        const OptionSpec* spec = findShort(word[i]);
-        if (!spec) return fail("unknown option " + quoted(std::string{'-', word[i]}));
-        if (!spec->valueName) {
-            apply(*spec, result.options, {});
+        const OptionEntry* entry = findShort(word[i]);
+        if (!entry) return fail("unknown option " + quoted(std::string{'-', word[i]}));
+        if (!entry->valueName) {
+            apply(*entry, result.options, {});
             continue;
         }
-        if (i + 1 < word.size()) return apply(*spec, result.options, word.substr(i + 1));
+        if (i + 1 < word.size()) return apply(*entry, result.options, word.substr(i + 1));
         if (next == words.size())
-            return fail("option " + optionName(*spec) + " needs a value, " + spec->valueName);
-        return apply(*spec, result.options, words[next++]);
+            return fail("option " + optionName(*entry) + " needs a value, " + entry->valueName);
+        return apply(*entry, result.options, words[next++]);
     }
 }
 
@@ -191,7 +192,7 @@ std::string shownArgument(std::string_view text) {
     return out;
 }
 
-std::span<const OptionSpec> optionTable() {
+std::span<const OptionEntry> optionTable() {
     return options;
 }
 
@@ -213,13 +214,13 @@ std::string helpText() {
         "Edit FILE, a data file of fixed-length records of LENGTH bytes (1-2048, or C to\n"
         "list the lengths that fit). What is not given is asked for when recpad starts.\n"
         "\nOptions:\n";
-    for (const OptionSpec& spec : options) {
-        std::string names =
-            spec.shortName != '\0' ? std::string{'-', spec.shortName} + ", " : std::string("    ");
-        names += std::string("--") + spec.longName;
-        if (spec.valueName) names += std::string(" ") + spec.valueName;
+    for (const OptionEntry& entry : options) {
+        std::string names = entry.shortName != '\0' ? std::string{'-', entry.shortName} + ", "
+                                                    : std::string("    ");
+        names += std::string("--") + entry.longName;
+        if (entry.valueName) names += std::string(" ") + entry.valueName;
         char line[160];
-        std::snprintf(line, sizeof line, "  %-24s %s\n", names.c_str(), spec.help);
+        std::snprintf(line, sizeof line, "  %-24s %s\n", names.c_str(), entry.help);
         text += line;
     }
     text += "\nThe manual page, recpad(1), tells the keys, the exit statuses and examples.\n";

@@ -24,7 +24,7 @@ struct Options {
 
 // One row of the option table. Every row is listed by --help, and the manual and the README
 // name the same options (tests/docs/keys_documented.py holds them to that).
-struct OptionSpec {
+struct OptionEntry {
     char shortName;                              // '\0': long form only
     const char* longName;                        // without the leading "--"
     const char* valueName;                       // the value it takes, or nullptr for a flag
@@ -33,7 +33,7 @@ struct OptionSpec {
     std::optional<std::string> Options::*value;  // or: takes the value
 };
 
-std::span<const OptionSpec> optionTable();
+std::span<const OptionEntry> optionTable();
 
 // The options, or the problem to report; the problem names what is wrong, without the
 // program's name or the pointer to --help.
