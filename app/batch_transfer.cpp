@@ -11,13 +11,13 @@
 #include <string>
 
 #include "app/options.h"
-#include "console/base/errors.h"
-#include "console/base/program_end.h"
-#include "console/files/file_probe.h"
-#include "console/files/file_removal.h"
-#include "console/files/record_copy.h"
-#include "console/files/record_file.h"
-#include "console/text/number.h"
+#include "base/errors.h"
+#include "base/program_end.h"
+#include "files/file_probe.h"
+#include "files/file_removal.h"
+#include "files/record_copy.h"
+#include "files/record_file.h"
+#include "text/number.h"
 
 namespace recpad {
 

@@ -5,7 +5,7 @@
 #include <cstdio>
 #include <iostream>
 
-#include "console/files/record_file.h"
+#include "files/record_file.h"
 
 namespace recpad {
 

@@ -6,7 +6,7 @@
 #include <chrono>
 #include <cstdint>
 
-#include "console/base/program_end.h"
+#include "base/program_end.h"
 
 namespace recpad {
 

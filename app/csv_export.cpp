@@ -12,11 +12,11 @@
 #include <string_view>
 
 #include "app/batch_work.h"
-#include "console/base/errors.h"
-#include "console/base/program_end.h"
-#include "console/files/file_probe.h"
-#include "console/files/record_file.h"
-#include "editor/csv_rows.h"
+#include "base/errors.h"
+#include "base/program_end.h"
+#include "files/file_probe.h"
+#include "files/record_file.h"
+#include "records/csv_rows.h"
 
 namespace recpad {
 

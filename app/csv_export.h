@@ -6,7 +6,7 @@
 #include <string>
 
 #include "app/batch_work.h"
-#include "editor/layout.h"
+#include "records/layout.h"
 
 namespace recpad {
 

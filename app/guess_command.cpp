@@ -4,14 +4,14 @@
 #include <string>
 
 #include "app/options.h"
-#include "console/base/program_end.h"
-#include "console/files/file_probe.h"
-#include "console/files/file_sample.h"
-#include "console/text/code_pages.h"
-#include "console/text/glyphs.h"
+#include "base/program_end.h"
 #include "editor/guess_list.h"
-#include "editor/length_guess.h"
 #include "editor/window.h"
+#include "files/file_probe.h"
+#include "files/file_sample.h"
+#include "records/length_guess.h"
+#include "text/code_pages.h"
+#include "text/glyphs.h"
 
 namespace recpad {
 

@@ -4,7 +4,7 @@
 #include <string>
 
 #include "app/options.h"
-#include "editor/layout.h"
+#include "records/layout.h"
 
 namespace recpad {
 

@@ -10,16 +10,16 @@
 #include "app/guess_command.h"
 #include "app/layout_option.h"
 #include "app/options.h"
-#include "console/base/program_end.h"
-#include "console/files/record_file.h"
+#include "base/program_end.h"
 #include "console/screen/closing.h"
 #include "console/screen/console.h"
 #include "console/terminal/signals.h"
 #include "console/terminal/terminal.h"
-#include "console/text/code_pages.h"
-#include "console/text/glyphs.h"
 #include "editor/editor.h"
 #include "editor/startup.h"
+#include "files/record_file.h"
+#include "text/code_pages.h"
+#include "text/glyphs.h"
 
 namespace {
 

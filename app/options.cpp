@@ -6,7 +6,7 @@
 #include <array>
 #include <cstdio>
 
-#include "console/text/code_pages.h"
+#include "text/code_pages.h"
 
 namespace recpad {
 

@@ -4,13 +4,13 @@
 
 #include <string>
 
-#include "console/base/errors.h"
-#include "console/base/program_end.h"
-#include "console/files/file_removal.h"
-#include "console/files/record_copy.h"
-#include "console/files/record_file.h"
+#include "base/errors.h"
+#include "base/program_end.h"
 #include "editor/page_buffer.h"
 #include "editor/status_area.h"
+#include "files/file_removal.h"
+#include "files/record_copy.h"
+#include "files/record_file.h"
 
 namespace recpad {
 

@@ -2,10 +2,10 @@
 // become bytes; no row is modified and the file is not touched.
 #include "editor/code_page_view.h"
 
-#include "console/text/code_pages.h"
 #include "editor/page_buffer.h"
 #include "editor/status_area.h"
 #include "editor/window.h"
+#include "text/code_pages.h"
 
 namespace recpad {
 

@@ -6,7 +6,7 @@
 #include <cstdint>
 #include <string>
 
-#include "console/base/keys.h"
+#include "base/keys.h"
 #include "editor/block_commands.h"
 #include "editor/code_page_view.h"
 #include "editor/field_moves.h"

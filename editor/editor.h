@@ -7,12 +7,12 @@
 #include <optional>
 #include <string>
 
-#include "console/files/record_file.h"
 #include "console/screen/console.h"
-#include "editor/find_request.h"
 #include "editor/history.h"
-#include "editor/layout.h"
 #include "editor/screen_layout.h"
+#include "files/record_file.h"
+#include "records/find_request.h"
+#include "records/layout.h"
 
 namespace recpad {
 

@@ -5,8 +5,8 @@
 #include <optional>
 #include <string>
 
-#include "console/text/glyphs.h"
 #include "editor/horizontal.h"
+#include "text/glyphs.h"
 
 namespace recpad {
 

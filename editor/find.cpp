@@ -10,10 +10,10 @@
 #include <optional>
 #include <string>
 
-#include "editor/find_scan.h"
 #include "editor/status_area.h"
 #include "editor/vertical.h"
 #include "editor/window.h"
+#include "records/find_scan.h"
 
 namespace recpad {
 

@@ -3,9 +3,9 @@
 #include <algorithm>
 #include <cstdint>
 
-#include "editor/length_guess.h"
 #include "editor/page_buffer.h"
 #include "editor/window.h"
+#include "records/length_guess.h"
 
 namespace recpad {
 

@@ -6,8 +6,8 @@
 #include <string>
 #include <vector>
 
-#include "console/files/file_sample.h"
 #include "editor/editor.h"
+#include "files/file_sample.h"
 
 namespace recpad {
 

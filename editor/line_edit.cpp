@@ -5,10 +5,10 @@
 #include <algorithm>
 #include <cstddef>
 
-#include "console/text/code_pages.h"
 #include "editor/command_loop.h"
 #include "editor/status_area.h"
 #include "editor/window.h"
+#include "text/code_pages.h"
 
 namespace recpad {
 

@@ -7,8 +7,8 @@
 #include <string>
 #include <utility>
 
-#include "console/text/code_pages.h"
 #include "editor/status_area.h"
+#include "text/code_pages.h"
 
 namespace recpad {
 

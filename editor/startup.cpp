@@ -10,14 +10,14 @@
 #include <string>
 #include <string_view>
 
-#include "console/base/errors.h"
-#include "console/base/keys.h"
-#include "console/base/program_end.h"
-#include "console/files/file_probe.h"
-#include "console/text/number.h"
+#include "base/errors.h"
+#include "base/keys.h"
+#include "base/program_end.h"
 #include "editor/command_loop.h"
 #include "editor/guess_list.h"
 #include "editor/hidden_texts.h"
+#include "files/file_probe.h"
+#include "text/number.h"
 
 namespace recpad {
 

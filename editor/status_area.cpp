@@ -6,8 +6,8 @@
 #include <string>
 #include <string_view>
 
-#include "console/text/code_pages.h"
-#include "console/text/number.h"
+#include "text/code_pages.h"
+#include "text/number.h"
 
 namespace recpad {
 

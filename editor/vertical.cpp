@@ -6,10 +6,10 @@
 #include <cstdint>
 #include <string>
 
-#include "console/text/number.h"
 #include "editor/page_buffer.h"
 #include "editor/status_area.h"
 #include "editor/window.h"
+#include "text/number.h"
 
 namespace recpad {
 

@@ -1,7 +1,7 @@
 // What the console shows once the program has ended: the error report, and the closing dialogue.
 #pragma once
 
-#include "console/base/program_end.h"
+#include "base/program_end.h"
 #include "console/screen/console.h"
 
 namespace recpad {

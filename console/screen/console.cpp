@@ -3,11 +3,11 @@
 
 #include <algorithm>
 
-#include "console/base/errors.h"
-#include "console/base/keys.h"
-#include "console/base/program_end.h"
-#include "console/text/code_pages.h"
-#include "console/text/number.h"
+#include "base/errors.h"
+#include "base/keys.h"
+#include "base/program_end.h"
+#include "text/code_pages.h"
+#include "text/number.h"
 
 namespace recpad {
 

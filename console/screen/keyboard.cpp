@@ -1,8 +1,8 @@
 // Key input: the keys waiting, and the check for a cancel during long work.
 #include <algorithm>
 
-#include "console/base/keys.h"
-#include "console/base/program_end.h"
+#include "base/keys.h"
+#include "base/program_end.h"
 #include "console/screen/console.h"
 
 namespace recpad {

@@ -3,8 +3,8 @@
 
 #include <algorithm>
 
-#include "console/base/keys.h"
-#include "console/base/program_end.h"
+#include "base/keys.h"
+#include "base/program_end.h"
 
 namespace recpad {
 

@@ -4,8 +4,8 @@
 
 #include <algorithm>
 
-#include "console/base/keys.h"
-#include "console/text/glyphs.h"
+#include "base/keys.h"
+#include "text/glyphs.h"
 
 namespace recpad {
 

@@ -1,4 +1,4 @@
-// The decoding of terminal input bytes into the PC key texts of console/base/keys.h.
+// The decoding of terminal input bytes into the PC key texts of base/keys.h.
 #pragma once
 
 #include <cstddef>

@@ -14,8 +14,8 @@
 #include <cstdio>
 #include <cstring>
 
-#include "console/base/keys.h"
-#include "console/base/program_end.h"
+#include "base/keys.h"
+#include "base/program_end.h"
 #include "console/terminal/key_decoder.h"
 #include "console/terminal/signals.h"
 

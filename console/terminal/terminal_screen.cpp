@@ -10,8 +10,8 @@
 #include <string_view>
 
 #include "console/terminal/terminal.h"
-#include "console/text/code_pages.h"
-#include "console/text/glyphs.h"
+#include "text/code_pages.h"
+#include "text/glyphs.h"
 
 namespace recpad {
 

@@ -5,10 +5,10 @@
 #include <iterator>
 #include <string>
 
-#include "console/text/glyphs.h"
 #include "e2e_support.h"
 #include "pty_session.h"
 #include "tests/support/display_codes.h"
+#include "text/glyphs.h"
 
 namespace recpad::e2e {
 namespace {

@@ -4,7 +4,7 @@
 #include <string>
 #include <string_view>
 
-#include "console/base/program_end.h"
+#include "base/program_end.h"
 #include "console/screen/console.h"
 #include "console/terminal/terminal.h"
 #include "tests/support/text.h"

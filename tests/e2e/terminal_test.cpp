@@ -4,10 +4,10 @@
 
 #include <string>
 
-#include "console/text/glyphs.h"
 #include "e2e_support.h"
 #include "pty_session.h"
 #include "terminal_probe.h"
+#include "text/glyphs.h"
 
 namespace recpad::e2e {
 namespace {

@@ -10,8 +10,8 @@
 #include <string_view>
 #include <vector>
 
-#include "console/base/keys.h"
-#include "console/base/program_end.h"
+#include "base/keys.h"
+#include "base/program_end.h"
 #include "console/screen/console.h"
 #include "console/terminal/key_decoder.h"
 #include "tests/support/keys.h"

@@ -6,10 +6,10 @@
 #include <string>
 #include <utility>
 
-#include "console/text/code_pages.h"
-#include "console/text/glyphs.h"
 #include "editor/page_buffer.h"
 #include "scenario.h"
+#include "text/code_pages.h"
+#include "text/glyphs.h"
 
 namespace recpad::test {
 namespace {

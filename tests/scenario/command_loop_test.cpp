@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "console/base/keys.h"
+#include "base/keys.h"
 #include "scenario.h"
 
 namespace recpad::test {

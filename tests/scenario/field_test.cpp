@@ -3,7 +3,7 @@
 #include <string>
 #include <vector>
 
-#include "editor/layout.h"
+#include "records/layout.h"
 #include "scenario.h"
 
 namespace recpad::test {

@@ -5,9 +5,9 @@
 #include <string>
 #include <vector>
 
-#include "console/text/code_pages.h"
 #include "editor/hidden_texts.h"
 #include "scenario.h"
+#include "text/code_pages.h"
 
 namespace recpad::test {
 namespace {

@@ -9,10 +9,10 @@
 #include <iterator>
 #include <sstream>
 
-#include "console/files/record_file.h"
 #include "console/screen/closing.h"
 #include "console/terminal/key_decoder.h"
 #include "editor/startup.h"
+#include "files/record_file.h"
 
 namespace recpad::test {
 

@@ -9,8 +9,8 @@
 #include <string>
 #include <string_view>
 
-#include "console/base/keys.h"
-#include "console/base/program_end.h"
+#include "base/keys.h"
+#include "base/program_end.h"
 #include "console/screen/console.h"
 #include "editor/editor.h"
 #include "tests/support/bells.h"

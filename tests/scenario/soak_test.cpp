@@ -19,11 +19,11 @@
 #include <string>
 #include <vector>
 
-#include "console/text/code_pages.h"
 #include "editor/page_buffer.h"
 #include "scenario.h"
 #include "tests/support/display_codes.h"
 #include "tests/support/text.h"
+#include "text/code_pages.h"
 
 namespace recpad::test {
 namespace {

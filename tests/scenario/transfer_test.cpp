@@ -15,8 +15,8 @@
 #include <string>
 #include <vector>
 
-#include "console/files/record_file.h"
 #include "editor/startup.h"
+#include "files/record_file.h"
 #include "scenario.h"
 #include "tests/support/machine.h"
 #include "tests/support/text.h"

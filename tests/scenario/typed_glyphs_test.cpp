@@ -3,8 +3,8 @@
 #include <string>
 #include <vector>
 
-#include "console/text/glyphs.h"
 #include "scenario.h"
+#include "text/glyphs.h"
 
 namespace recpad::test {
 namespace {

@@ -9,7 +9,7 @@
 #include <string_view>
 #include <vector>
 
-#include "console/base/keys.h"
+#include "base/keys.h"
 
 namespace recpad::support {
 

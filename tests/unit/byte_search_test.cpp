@@ -1,11 +1,11 @@
-#include "console/text/byte_search.h"
+#include "text/byte_search.h"
 
 #include <gtest/gtest.h>
 
 #include <random>
 #include <string>
 
-#include "console/text/glyphs.h"
+#include "text/glyphs.h"
 
 namespace recpad {
 namespace {

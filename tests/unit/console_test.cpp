@@ -5,7 +5,7 @@
 #include <functional>
 #include <string>
 
-#include "console/base/program_end.h"
+#include "base/program_end.h"
 #include "tests/support/bells.h"
 #include "tests/support/text.h"
 

@@ -1,10 +1,10 @@
-#include "editor/csv_rows.h"
+#include "records/csv_rows.h"
 
 #include <gtest/gtest.h>
 
 #include <string>
 
-#include "console/text/code_pages.h"
+#include "text/code_pages.h"
 
 namespace recpad {
 namespace {

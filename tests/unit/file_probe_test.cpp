@@ -1,4 +1,4 @@
-#include "console/files/file_probe.h"
+#include "files/file_probe.h"
 
 #include <gtest/gtest.h>
 #include <pwd.h>
@@ -11,7 +11,7 @@
 #include <set>
 #include <string>
 
-#include "console/base/program_end.h"
+#include "base/program_end.h"
 #include "file_test_support.h"
 
 namespace recpad {

@@ -15,7 +15,7 @@
 #include <stdexcept>
 #include <string>
 
-#include "console/base/program_end.h"
+#include "base/program_end.h"
 #include "tests/support/temp_directory.h"
 
 namespace recpad::test {

@@ -1,4 +1,4 @@
-#include "console/text/glyphs.h"
+#include "text/glyphs.h"
 
 #include <gtest/gtest.h>
 #include <iconv.h>

@@ -1,4 +1,4 @@
-#include "console/base/keys.h"
+#include "base/keys.h"
 
 #include <gtest/gtest.h>
 
@@ -6,9 +6,9 @@
 #include <vector>
 
 #include "console/terminal/key_decoder.h"
-#include "console/text/glyphs.h"
 #include "tests/support/keys.h"
 #include "tests/support/text.h"
+#include "text/glyphs.h"
 
 namespace recpad {
 namespace {

@@ -1,4 +1,4 @@
-#include "editor/layout.h"
+#include "records/layout.h"
 
 #include <gtest/gtest.h>
 

@@ -2,7 +2,7 @@
 // without line ends, binary records with counters and packed decimals, EBCDIC records, some
 // with a DOS end-of-file byte or a partial record at the end. The ranking of every file is
 // printed, so a change to the guess shows what it does to each.
-#include "editor/length_guess.h"
+#include "records/length_guess.h"
 
 #include <gtest/gtest.h>
 

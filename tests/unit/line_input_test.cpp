@@ -3,8 +3,8 @@
 #include <string>
 #include <vector>
 
-#include "console/base/keys.h"
-#include "console/base/program_end.h"
+#include "base/keys.h"
+#include "base/program_end.h"
 #include "console/screen/console.h"
 #include "tests/support/bells.h"
 #include "tests/support/keys.h"

@@ -1,11 +1,11 @@
-#include "console/text/number.h"
+#include "text/number.h"
 
 #include <gtest/gtest.h>
 
 #include <cmath>
 #include <limits>
 
-#include "console/base/program_end.h"
+#include "base/program_end.h"
 
 namespace recpad {
 namespace {

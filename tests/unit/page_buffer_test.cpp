@@ -13,10 +13,10 @@
 #include <iterator>
 #include <string>
 
-#include "console/base/program_end.h"
-#include "console/files/record_file.h"
+#include "base/program_end.h"
 #include "console/screen/console.h"
 #include "editor/editor.h"
+#include "files/record_file.h"
 #include "tests/support/bells.h"
 #include "tests/support/machine.h"
 #include "tests/support/records.h"

@@ -1,4 +1,4 @@
-#include "console/base/program_end.h"
+#include "base/program_end.h"
 
 #include <gtest/gtest.h>
 

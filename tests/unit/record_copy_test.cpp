@@ -1,4 +1,4 @@
-#include "console/files/record_copy.h"
+#include "files/record_copy.h"
 
 #include <gtest/gtest.h>
 
@@ -7,8 +7,8 @@
 #include <string>
 #include <vector>
 
-#include "console/files/file_removal.h"
 #include "file_test_support.h"
+#include "files/file_removal.h"
 
 namespace recpad {
 namespace {

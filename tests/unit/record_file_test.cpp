@@ -1,4 +1,4 @@
-#include "console/files/record_file.h"
+#include "files/record_file.h"
 
 #include <fcntl.h>
 #include <gtest/gtest.h>
@@ -20,9 +20,9 @@
 #include <string_view>
 #include <vector>
 
-#include "console/base/program_end.h"
-#include "console/files/file_removal.h"
+#include "base/program_end.h"
 #include "file_test_support.h"
+#include "files/file_removal.h"
 #include "tests/support/machine.h"
 #include "tests/support/records.h"
 

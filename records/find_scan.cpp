@@ -1,7 +1,7 @@
 // The scan runs over each block of the file where it lies, in the read-ahead buffer. A hit
 // outside the columns sends the scan on to where the next one could start, so a range costs at
 // most one extra search per record.
-#include "editor/find_scan.h"
+#include "records/find_scan.h"
 
 namespace recpad {
 

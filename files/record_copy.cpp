@@ -1,7 +1,7 @@
 // The copy works on the source's read-ahead block as a whole and in place: the kept records
 // move down over the left-out ones, and the block is written in as few pieces as the pattern
 // allows, so that memory and system calls stay bounded whatever records are left out.
-#include "console/files/record_copy.h"
+#include "files/record_copy.h"
 
 #include <cstdint>
 #include <cstring>

@@ -5,8 +5,8 @@
 #include <cstddef>
 #include <string_view>
 
-#include "console/text/byte_search.h"
-#include "editor/find_request.h"
+#include "records/find_request.h"
+#include "text/byte_search.h"
 
 namespace recpad {
 

@@ -1,5 +1,5 @@
 // The program's ends: the numbered error and its report.
-#include "console/base/program_end.h"
+#include "base/program_end.h"
 
 #include <cstdio>
 #include <cstring>

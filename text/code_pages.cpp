@@ -1,11 +1,11 @@
 // The code page tables, as glibc's iconv knows them (a unit test holds them to it). The EBCDIC
 // pages are written as their differences from code page 037, which they all vary.
-#include "console/text/code_pages.h"
+#include "text/code_pages.h"
 
 #include <algorithm>
 #include <cctype>
 
-#include "console/text/glyphs.h"
+#include "text/glyphs.h"
 
 namespace recpad {
 

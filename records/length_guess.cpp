@@ -6,7 +6,7 @@
 // pure, so it saves no more but has more models to learn, and ranks below. A column may also
 // be coded as its steps from the byte one record up, so that a counter in the records (its
 // last digit repeats every ten records) does not make ten records look like one.
-#include "editor/length_guess.h"
+#include "records/length_guess.h"
 
 #include <algorithm>
 #include <array>

@@ -1,5 +1,5 @@
 // Code page 437 as the PC draws it: every byte is a glyph, the control range included.
-#include "console/text/glyphs.h"
+#include "text/glyphs.h"
 
 #include <array>
 

@@ -5,7 +5,7 @@
 #include <cstdint>
 #include <string>
 
-#include "console/base/errors.h"
+#include "base/errors.h"
 
 namespace recpad::file_error {
 

@@ -1,6 +1,6 @@
 // The layout file is read whole and checked before the editor starts, so that a fault in it is
 // named with its line while the user is still at the shell.
-#include "editor/layout.h"
+#include "records/layout.h"
 
 #include <algorithm>
 #include <charconv>

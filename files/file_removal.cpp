@@ -1,5 +1,5 @@
 // Emptying and deleting files by name, never a file open as a record file.
-#include "console/files/file_removal.h"
+#include "files/file_removal.h"
 
 #include <dirent.h>
 #include <fcntl.h>
@@ -11,9 +11,9 @@
 #include <string_view>
 #include <vector>
 
-#include "console/base/program_end.h"
-#include "console/files/file_errors.h"
-#include "console/files/record_file.h"
+#include "base/program_end.h"
+#include "files/file_errors.h"
+#include "files/record_file.h"
 
 namespace recpad {
 

@@ -5,7 +5,7 @@
 
 #include <cstdint>
 
-#include "console/files/record_file.h"
+#include "files/record_file.h"
 
 namespace recpad {
 

@@ -1,12 +1,12 @@
 // The values are decoded before they are quoted, so a byte that stands for a quote, a comma or
 // a line end in the code page (0x7F is '"' in EBCDIC) is quoted as that character.
-#include "editor/csv_rows.h"
+#include "records/csv_rows.h"
 
 #include <array>
 #include <vector>
 
-#include "console/text/code_pages.h"
-#include "console/text/glyphs.h"
+#include "text/code_pages.h"
+#include "text/glyphs.h"
 
 namespace recpad {
 

@@ -4,12 +4,12 @@
 // reading memory, in either case at no extra cost and backwards as fast as forwards. Where
 // nearly every start passes (a run of one byte, a pattern of that byte with another inside it),
 // the rest goes to memmem's two-way search, which stays linear whatever the bytes.
-#include "console/text/byte_search.h"
+#include "text/byte_search.h"
 
 #include <algorithm>
 #include <cstring>
 
-#include "console/text/glyphs.h"
+#include "text/glyphs.h"
 
 #if defined(__SSE2__)
 #include <emmintrin.h>

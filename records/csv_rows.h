@@ -5,7 +5,7 @@
 #include <string>
 #include <string_view>
 
-#include "editor/layout.h"
+#include "records/layout.h"
 
 namespace recpad {
 

@@ -1,12 +1,12 @@
 // The number format, the reader of typed numbers, and the rounding to a 32-bit integer.
-#include "console/text/number.h"
+#include "text/number.h"
 
 #include <charconv>
 #include <cmath>
 #include <limits>
 
-#include "console/base/errors.h"
-#include "console/base/program_end.h"
+#include "base/errors.h"
+#include "base/program_end.h"
 
 namespace recpad {
 

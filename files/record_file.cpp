@@ -1,4 +1,4 @@
-#include "console/files/record_file.h"
+#include "files/record_file.h"
 
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -11,8 +11,8 @@
 #include <cstring>
 #include <limits>
 
-#include "console/base/program_end.h"
-#include "console/files/file_errors.h"
+#include "base/program_end.h"
+#include "files/file_errors.h"
 
 namespace recpad {
 

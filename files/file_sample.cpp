@@ -1,4 +1,4 @@
-#include "console/files/file_sample.h"
+#include "files/file_sample.h"
 
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -7,8 +7,8 @@
 #include <algorithm>
 #include <cerrno>
 
-#include "console/base/program_end.h"
-#include "console/files/file_errors.h"
+#include "base/program_end.h"
+#include "files/file_errors.h"
 
 namespace recpad {
 

@@ -1,4 +1,4 @@
-#include "editor/find_request.h"
+#include "records/find_request.h"
 
 namespace recpad {
 

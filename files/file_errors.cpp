@@ -1,4 +1,4 @@
-#include "console/files/file_errors.h"
+#include "files/file_errors.h"
 
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -7,8 +7,8 @@
 #include <cerrno>
 #include <climits>
 
-#include "console/base/program_end.h"
-#include "console/text/glyphs.h"
+#include "base/program_end.h"
+#include "text/glyphs.h"
 
 namespace recpad::file_error {
 
