@@ -175,20 +175,22 @@ void runFind(Editor& ed, const FindRequest& request) {
 
 }  // namespace
 
+// Esc or Ctrl-C at either prompt leaves with nothing done, the last find kept for Ctrl-L.
 void findText(Editor& ed) {
     Console& console = ed.console;
     console.setScrollRegion(dialogueTop, dialogueBottom);
     console.clearRegion();
-    console.printText("Find: ");
-    const std::string text = console.readLine("");
-    std::optional<FindRequest> request;
-    if (!text.empty()) {
-        console.printText("Options (B=back U=any case X=hex n-m=columns): ");
-        request = parseFindOptions(console.readLine(""));
-        if (request && !takeFindText(*request, text)) request.reset();
+    const std::optional<std::string> text = askInDialogue(ed, "Find: ");
+    if (!text) return;
+    std::optional<std::string> options;
+    if (!text->empty()) {
+        options = askInDialogue(ed, "Options (B=back U=any case X=hex n-m=columns): ");
+        if (!options) return;
     }
     leaveDialogue(ed);
-    if (text.empty()) return;
+    if (text->empty()) return;
+    std::optional<FindRequest> request = parseFindOptions(*options);
+    if (request && !takeFindText(*request, *text)) request.reset();
     if (!request) {
         console.bell();
         return;

@@ -105,4 +105,10 @@ void leaveDialogue(Editor& ed) {
     ed.console.moveCursor(ed.state.cursorRow, ed.state.cursorColumn);
 }
 
+std::optional<std::string> askInDialogue(Editor& ed, std::string_view prompt) {
+    std::optional<std::string> answer = ed.console.readLineOrLeave(prompt);
+    if (!answer) leaveDialogue(ed);
+    return answer;
+}
+
 }  // namespace recpad

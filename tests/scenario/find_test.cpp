@@ -323,6 +323,35 @@ TEST(Find, DialogueOnRows22To24AndAnEmptyTextChangesNothing) {
     EXPECT_EQ(empty.console.regionBottom, 25);
 }
 
+// Esc or Ctrl-C at either prompt leaves the find as if it had not been asked for: the program
+// goes on, the page's edit is kept, nothing moves, and Ctrl-L still finds the find before.
+TEST(Find, EscOrCtrlCAtItsPromptsLeavesTheDialogue) {
+    using namespace key;
+    const std::string file = dotsWith({{{4, 4}, "AC"}, {{6, 1}, "AC"}, {{9, 2}, "ZZ"}});
+    for (const std::string& leave : {esc, ctrl('C')}) {
+        for (const bool atOptions : {false, true}) {
+            SCOPED_TRACE((leave == esc ? "Esc" : "Ctrl-C") +
+                         std::string(atOptions ? " at the options" : " at the text"));
+            Keys left = seq({{ctrl('Q'), "F"}, typed("ZZ")});
+            if (atOptions) left = seq({left, {enter}, typed("B")});
+            Scenario s;
+            const ProgramEnd end =
+                runOn(s, file, seq({typed("x"), find("AC"), left, {leave}, {ctrl('L')}}));
+            ASSERT_EQ(end.kind, ProgramEnd::Kind::inputEnded) << s.screen();
+            EXPECT_EQ(s.state().topRecord + s.state().cursorRow - 1, 6);
+            EXPECT_EQ(s.state().recordColumn, 1);
+            EXPECT_EQ(s.editor->page.row(1), "x" + std::string(length - 1, '.'));
+            EXPECT_TRUE(s.editor->page.flag(1));
+            EXPECT_EQ(s.readFile("DATA.DAT"), file);
+            EXPECT_EQ(s.rowTrimmed(fileRow), "File: DATA.DAT");
+            EXPECT_EQ(s.rowTrimmed(positionRow), "Current record #:   6");
+            EXPECT_EQ(s.console.regionTop, 1);
+            EXPECT_EQ(s.console.regionBottom, 25);
+            EXPECT_EQ(s.bells(), 0);
+        }
+    }
+}
+
 // The keys typed ahead of the Esc go with the search; those after it are kept.
 TEST(Find, EscWaitingWhenTheFileIsReachedCancels) {
     using namespace key;
