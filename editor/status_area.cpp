@@ -98,10 +98,12 @@ void showMessage(Editor& ed, std::string_view text) {
     ed.console.moveCursor(ed.state.cursorRow, ed.state.cursorColumn);
 }
 
+// The position too, which a long search after the dialogue would otherwise leave blank.
 void leaveDialogue(Editor& ed) {
     ed.console.clearRegion();
     ed.console.resetScrollRegion();
     drawStatusArea(ed);
+    showPosition(ed);
     ed.console.moveCursor(ed.state.cursorRow, ed.state.cursorColumn);
 }
 

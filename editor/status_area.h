@@ -18,7 +18,7 @@ void blankMessageField(Editor& ed);
 void showMessage(Editor& ed, std::string_view text);
 
 // The end of a dialogue on rows 22-24: the rows cleared, the whole screen the region again,
-// the status area redrawn and the cursor back where the turn found it.
+// the status area redrawn with the position and the cursor back where the turn found it.
 void leaveDialogue(Editor& ed);
 // A prompt of a dialogue on rows 22-24 of a command beyond the help line's: Esc or Ctrl-C
 // leaves the dialogue (as leaveDialogue) with nothing done, and there is no answer. At the

@@ -37,8 +37,8 @@ class LineInput {
     std::string text;
     std::size_t cursor = 0;  // index into text
     bool insertMode = false;
-    bool leavable = false;  // Esc and Ctrl-C leave the prompt
-    bool left = false;      // they did
+    bool leavable = false;         // Esc and Ctrl-C leave the prompt
+    bool left = false;             // they did
     int startColumn;               // 1-81: where the first byte goes (81 wraps at once)
     std::vector<int> segmentRows;  // screen row of each segment, lostRow once scrolled away
     std::uint64_t seenScrolls;

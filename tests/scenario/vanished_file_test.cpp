@@ -205,7 +205,8 @@ TEST(VanishedFile, ANameThatNoLongerLeadsToAFileIsAskedAgain) {
         };
         int bells = 0;
         std::vector<Stage> stages = {
-            {seq({typed("DATA.DAT"), {key::enter}, c.before}), [&] { vanish(), bells = s.bells(); }},
+            {seq({typed("DATA.DAT"), {key::enter}, c.before}),
+             [&] { vanish(), bells = s.bells(); }},
             {seq({typed(std::to_string(length)), {key::enter}}),
              [&] {
                  EXPECT_EQ(s.bells(), bells + 1);
