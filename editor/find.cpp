@@ -66,12 +66,14 @@ int64_t lastOnPage(const EditorState& st) {
     return std::min<int64_t>(int64_t{st.topRecord} + windowRows - 1, st.recordCount);
 }
 
-Outcome searchForward(Editor& ed, RecordScanner& scan) {
+// From the cursor's own byte on, or with `pastCursor` from the byte after it.
+Outcome searchForward(Editor& ed, RecordScanner& scan, bool pastCursor) {
     const EditorState& st = ed.state;
     const int64_t cursorRecord = int64_t{st.topRecord} + st.cursorRow - 1;
+    const auto fromCursor = std::size_t(st.recordColumn - (pastCursor ? 0 : 1));
     for (int64_t r = cursorRecord; r <= lastOnPage(st); ++r) {
         const std::string_view row = pageRecord(ed, r);
-        const std::size_t from = r == cursorRecord ? std::size_t(st.recordColumn) : 0;
+        const std::size_t from = r == cursorRecord ? fromCursor : 0;
         const std::size_t at = scan.first(row, row.size(), from);
         if (at != RecordScanner::none) return hitAt(r, at);
     }
@@ -126,6 +128,12 @@ Outcome searchBackward(Editor& ed, RecordScanner& scan) {
     return {};
 }
 
+// The bell and the reason in the message field; nothing moves.
+void refuseFind(Editor& ed, std::string_view why) {
+    ed.console.bell();
+    showMessage(ed, why);
+}
+
 // The smallest move of the window in its steps that shows record column `column`.
 int32_t originShowing(int32_t left, int32_t column) {
     while (column < left) left -= windowStep;
@@ -156,9 +164,16 @@ void showHit(Editor& ed, const Outcome& hit) {
     ed.console.moveCursor(st.cursorRow, st.cursorColumn);
 }
 
-void runFind(Editor& ed, const FindRequest& request) {
+// Forward, a find starts at the cursor; its repeat after the cursor, where the hit before left
+// it, so that it moves on.
+void runFind(Editor& ed, const FindRequest& request, bool again) {
+    if (request.firstColumn > ed.state.recordLength) {
+        refuseFind(ed, "Columns past the record end");
+        return;
+    }
     RecordScanner scan(request);
-    const Outcome found = request.backward ? searchBackward(ed, scan) : searchForward(ed, scan);
+    const Outcome found =
+        request.backward ? searchBackward(ed, scan) : searchForward(ed, scan, again);
     switch (found.kind) {
         case Outcome::Kind::hit:
             showHit(ed, found);
@@ -173,28 +188,39 @@ void runFind(Editor& ed, const FindRequest& request) {
     }
 }
 
+// The text and options as a request; nothing, with the reason shown, when they make none.
+std::optional<FindRequest> requestOf(Editor& ed, const std::string& text,
+                                     const std::string& options) {
+    std::optional<FindRequest> request = parseFindOptions(options);
+    if (!request) {
+        refuseFind(ed, "Bad options");
+    } else if (!takeFindText(*request, text)) {
+        refuseFind(ed, "Bad hex digits");
+        request.reset();
+    }
+    return request;
+}
+
 }  // namespace
 
+// Esc or Ctrl-C at either prompt leaves with nothing done, the last find kept for Ctrl-L.
 void findText(Editor& ed) {
     Console& console = ed.console;
     console.setScrollRegion(dialogueTop, dialogueBottom);
     console.clearRegion();
-    console.printText("Find: ");
-    const std::string text = console.readLine("");
-    std::optional<FindRequest> request;
-    if (!text.empty()) {
-        console.printText("Options (B=back U=any case X=hex n-m=columns): ");
-        request = parseFindOptions(console.readLine(""));
-        if (request && !takeFindText(*request, text)) request.reset();
+    const std::optional<std::string> text = askInDialogue(ed, "Find: ");
+    if (!text) return;
+    std::optional<std::string> options;
+    if (!text->empty()) {
+        options = askInDialogue(ed, "Options (B=back U=any case X=hex n-m=columns): ");
+        if (!options) return;
     }
     leaveDialogue(ed);
-    if (text.empty()) return;
-    if (!request) {
-        console.bell();
-        return;
-    }
+    if (text->empty()) return;
+    const std::optional<FindRequest> request = requestOf(ed, *text, *options);
+    if (!request) return;
     ed.lastFind = *request;
-    runFind(ed, *ed.lastFind);
+    runFind(ed, *ed.lastFind, false);
 }
 
 void findAgain(Editor& ed) {
@@ -202,7 +228,7 @@ void findAgain(Editor& ed) {
         ed.console.bell();
         return;
     }
-    runFind(ed, *ed.lastFind);
+    runFind(ed, *ed.lastFind, true);
 }
 
 }  // namespace recpad

@@ -71,6 +71,12 @@ int unlinkError(int err) {
     }
 }
 
+std::string parentOf(const std::string& path) {
+    const std::size_t slash = path.find_last_of('/');
+    if (slash == std::string::npos) return ".";
+    return slash == 0 ? "/" : path.substr(0, slash);
+}
+
 void requireDirectory(const std::string& directory) {
     struct stat st {};
     if (::stat(directory.c_str(), &st) != 0) {

@@ -20,6 +20,9 @@ int openError(int err, bool emptying);
 int writeError(int err);
 int unlinkError(int err);
 
+// The directory a system path names its file in: "." for a bare name.
+std::string parentOf(const std::string& path);
+
 // A missing name is only "no such file" when its directory is there to hold it: else 76, or
 // 75 when the directory cannot be looked at.
 void requireDirectory(const std::string& directory);

@@ -51,12 +51,14 @@ struct Opened {
     int mode;  // O_RDWR, O_WRONLY or O_RDONLY
 };
 
-// Read-write (creating a missing file), else write-only, else read-only. The first refusal is
-// the one reported: a file that could not be created is not "missing" to the later tries.
-Opened openForRecords(const std::string& path) {
-    int fd = openRetrying(path, O_RDWR | O_CREAT);
+// Read-write (creating a missing file when asked), else write-only, else read-only. The first
+// refusal is the one reported: a file that could not be created is not "missing" to the later
+// tries. A missing file not to be created gives fd -1.
+Opened openForRecords(const std::string& path, bool create) {
+    int fd = openRetrying(path, O_RDWR | (create ? O_CREAT : 0));
     if (fd >= 0) return {fd, O_RDWR};
     const int first = errno;
+    if (first == ENOENT && !create) return {-1, 0};
     if (accessRefused(first)) {
         for (int mode : {O_WRONLY, O_RDONLY}) {
             fd = openRetrying(path, mode);
@@ -82,8 +84,27 @@ void RecordFile::checkOpening(int recordLength) const {
 
 void RecordFile::openRecords(const std::string& name, int recordLength) {
     checkOpening(recordLength);
-    const Opened opened = openForRecords(systemPath(name, true));
+    const Opened opened = openForRecords(systemPath(name, true), true);
     adopt(opened.fd, opened.mode, name, recordLength);
+}
+
+bool RecordFile::openExisting(const std::string& name, int recordLength, bool forWriting) {
+    checkOpening(recordLength);
+    const std::string path = systemPath(name, true);
+    Opened opened{-1, O_RDONLY};
+    if (forWriting) {
+        opened = openForRecords(path, false);
+    } else {
+        opened.fd = openRetrying(path, O_RDONLY);
+        const int err = errno;
+        if (opened.fd < 0 && err != ENOENT) failWithError(openError(err, false), path, err);
+    }
+    if (opened.fd < 0) {
+        requireDirectory(parentOf(path));
+        return false;
+    }
+    adopt(opened.fd, opened.mode, name, recordLength);
+    return true;
 }
 
 void RecordFile::openForReading(const std::string& name, int recordLength) {

@@ -29,6 +29,10 @@ class RecordFile {
     // Opens read-only, never for writing and never creating: a read-only file or file system
     // is fine, and every write is refused (error 75) without reaching the file.
     void openForReading(const std::string& name, int recordLength);
+    // As openRecords, or with `forWriting` false as openForReading, but a missing file is never
+    // created: false when no file has the name in a directory that is there, which the caller
+    // tells the user as for any missing name.
+    bool openExisting(const std::string& name, int recordLength, bool forWriting);
     int64_t fileLength();
     void readRecord(int32_t n);              // bytes beyond the end of the file read as 0
     void writeRecord(int32_t n);             // seen by every later read of this file

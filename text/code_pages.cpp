@@ -236,6 +236,15 @@ int byteShowing(int page, char32_t character) {
     return -1;
 }
 
+std::optional<PageByte> pageByteShowing(char32_t character) {
+    const int cp437 = byteForGlyph(character);
+    if (cp437 >= 0x20) return PageByte{0, static_cast<unsigned char>(cp437)};
+    for (int page = 1; page < codePageCount(); ++page)
+        if (const int b = byteShowing(page, character); b >= 0)
+            return PageByte{page, static_cast<unsigned char>(b)};
+    return std::nullopt;
+}
+
 int byteTyped(int page, unsigned char key) {
     if (page == 0) return key;
     int shown = byteShowing(page, glyphOf(key));

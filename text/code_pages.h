@@ -4,6 +4,7 @@
 #pragma once
 
 #include <array>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -32,6 +33,15 @@ std::string_view codePageNames();
 bool showsAsCharacter(int page, unsigned char byte);
 // The byte of the page that shows this character, or -1.
 int byteShowing(int page, char32_t character);
+// A byte as drawn in a code page: what a cell holds.
+struct PageByte {
+    int page;
+    unsigned char byte;
+};
+// Where a character can be drawn, for text from outside (a layout's field names): the code
+// page 437 byte whose glyph it is, a control aside; else the byte of the first other page that
+// shows it as a character; nothing when no page has it.
+std::optional<PageByte> pageByteShowing(char32_t character);
 // What a typed character (the CP437 byte whose glyph it is) stores in a record read in the
 // page: the byte showing that character; else the byte itself where the page draws it by that
 // glyph; else -1, dropped.

@@ -154,7 +154,7 @@ TEST(MainframeFiles, TheEbcdicExampleOpensReadableWithItsLayout) {
               "0004400137B\u00C9RUB\u00C9, LOUIS            MONTR\u00C9AL            "
               "-00000320.8119790204");
     std::string deleted;
-    for (int i = 0; i < 80; ++i) deleted += "\u00B3";  // 0xFA, the deleted record's byte, in 037
+    for (int i = 0; i < 80; ++i) deleted += "\u00B7";  // marked deleted: as code page 437 shows it
     EXPECT_EQ(s.rowText(10), deleted);
     EXPECT_EQ(s.rowText(23).substr(63), "Code page 037");
     EXPECT_EQ(s.rowText(24).substr(58), "ACCOUNT 1-10");
@@ -165,6 +165,19 @@ TEST(MainframeFiles, TheEbcdicExampleOpensReadableWithItsLayout) {
     EXPECT_TRUE(endedNormally(s.waitForExit()));
     EXPECT_TRUE(s.terminalRestored());
     EXPECT_EQ(dir.read("ACCOUNTS.EBC"), data);
+}
+
+// A field name's characters reach the terminal as the glyphs they are, from whichever code page
+// has them; only one that none has is a question mark.
+TEST(MainframeFiles, AFieldNameShowsTheCharactersACodePageHas) {
+    TestDirectory dir;
+    dir.write("DATA.DAT", records(1, 3, 10));
+    dir.write("LAYOUT.CSV", "column,start,length\n\u00DCber\u20AC\u00C3\u540D,1,10\n");
+    PtySession s(withArguments(dir, {"-l", "LAYOUT.CSV", "DATA.DAT", "10"}));
+    ASSERT_TRUE(s.waitForText(24, "1-10"));
+    EXPECT_EQ(s.rowText(24).substr(58), "\u00DCber\u20AC\u00C3? 1-10");
+    s.sendKeys("\x0bQ");
+    EXPECT_TRUE(endedNormally(s.waitForExit()));
 }
 
 }  // namespace
