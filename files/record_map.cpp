@@ -79,9 +79,9 @@ bool RecordMap::cut() const {
 // fails. The window before goes first, so its pages leave the program's memory.
 const char* RecordMap::map(int64_t from, int64_t to) {
     guardedFrom = guardedTo = nullptr;
-    if (windowLength != 0)
-        mmap(window, windowLength, PROT_NONE,
-             MAP_PRIVATE | MAP_ANONYMOUS | MAP_FIXED | MAP_NORESERVE, -1, 0);
+    if (windowLength != 0)  // should this fail, the next window takes the place all the same
+        (void)mmap(window, windowLength, PROT_NONE,
+                   MAP_PRIVATE | MAP_ANONYMOUS | MAP_FIXED | MAP_NORESERVE, -1, 0);
     windowLength = 0;
     if (reservation == nullptr || wasCut || from < 0 || to > fileLength || from >= to)
         return nullptr;

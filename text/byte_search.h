@@ -25,7 +25,7 @@ class BytePattern {
     // With foldCase, letters match in either case (lowerCase of the glyph table).
     BytePattern(std::string_view text, bool foldCase);
     // With a fold, bytes match where it gives them the same form; without, where they are equal.
-    BytePattern(std::string_view text, const CaseFold* fold, ScanPath path = widestScanPath());
+    BytePattern(std::string_view text, const CaseFold* fold, ScanPath wanted = widestScanPath());
 
     static constexpr std::size_t none = std::string_view::npos;
     std::size_t size() const { return bytes.size(); }
