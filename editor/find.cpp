@@ -1,7 +1,7 @@
 // The search sees the page's rows as they stand, unwritten edits included, and the data file
-// beyond them, read in large blocks. It writes nothing: only a hit outside the window moves it
-// as a jump does, writing the page first. A long search shows how far it has come and stops at
-// Esc or Ctrl-C.
+// beyond them, mapped a window at a time (read in large blocks where it cannot be mapped). It
+// writes nothing: only a hit outside the window moves it as a jump does, writing the page
+// first. A long search shows how far it has come and stops at Esc or Ctrl-C.
 #include "editor/find.h"
 
 #include <algorithm>
@@ -13,6 +13,7 @@
 #include "editor/status_area.h"
 #include "editor/vertical.h"
 #include "editor/window.h"
+#include "files/record_map.h"
 #include "records/find_scan.h"
 
 namespace recpad {
@@ -66,6 +67,25 @@ int64_t lastOnPage(const EditorState& st) {
     return std::min<int64_t>(int64_t{st.topRecord} + windowRows - 1, st.recordCount);
 }
 
+// Records of the data file and the hit among them that the scan found first or last.
+struct Scanned {
+    std::string_view records;
+    std::size_t hit = RecordScanner::none;
+};
+
+// From record `next` on, as many records as one window of the map or one read gives: the map
+// where it serves them, which copies nothing, else the file's read-ahead block.
+Scanned scanFrom(Editor& ed, RecordMap& map, const RecordScanner& scan, int64_t next) {
+    const auto most = int32_t(ed.state.recordCount - next + 1);
+    const auto length = std::size_t(ed.state.recordLength);
+    if (const std::string_view mapped = map.recordsFrom(int32_t(next), most); !mapped.empty()) {
+        const std::size_t hit = scan.first(mapped, length);
+        if (!map.cut()) return {mapped, hit};
+    }
+    const std::string_view block = ed.dataFile.readRecords(int32_t(next), most);
+    return {block, scan.first(block, length)};
+}
+
 // From the cursor's own byte on, or with `pastCursor` from the byte after it.
 Outcome searchForward(Editor& ed, RecordScanner& scan, bool pastCursor) {
     const EditorState& st = ed.state;
@@ -79,13 +99,13 @@ Outcome searchForward(Editor& ed, RecordScanner& scan, bool pastCursor) {
     }
     const auto length = std::size_t(st.recordLength);
     Progress progress(ed);
+    RecordMap map(ed.dataFile);
     for (int64_t next = lastOnPage(st) + 1; next <= st.recordCount;) {
         if (!progress.goOn(next)) return {Outcome::Kind::cancelled};
-        const std::string_view block =
-            ed.dataFile.readRecords(int32_t(next), int32_t(st.recordCount - next + 1));
-        const std::size_t at = scan.first(block, length);
-        if (at != RecordScanner::none) return hitAt(next + int64_t(at / length), at % length);
-        next += int64_t(block.size() / length);
+        const Scanned block = scanFrom(ed, map, scan, next);
+        if (block.hit != RecordScanner::none)
+            return hitAt(next + int64_t(block.hit / length), block.hit % length);
+        next += int64_t(block.records.size() / length);
     }
     return {};
 }
@@ -104,6 +124,21 @@ std::string_view readEndingWith(Editor& ed, int64_t end, int64_t& want, int64_t&
     }
 }
 
+// The same for records that end with record `end`, the first of them `first`.
+Scanned scanEndingWith(Editor& ed, RecordMap& map, const RecordScanner& scan, int64_t end,
+                       int64_t& want, int64_t& first) {
+    const auto length = std::size_t(ed.state.recordLength);
+    int32_t mappedFirst = 0;
+    const std::string_view mapped = map.recordsEndingWith(int32_t(end), INT32_MAX, mappedFirst);
+    if (!mapped.empty()) {
+        const std::size_t hit = scan.last(mapped, length, mapped.size());
+        first = mappedFirst;
+        if (!map.cut()) return {mapped, hit};
+    }
+    const std::string_view block = readEndingWith(ed, end, want, first);
+    return {block, scan.last(block, length, block.size())};
+}
+
 Outcome searchBackward(Editor& ed, RecordScanner& scan) {
     const EditorState& st = ed.state;
     const int64_t cursorRecord = int64_t{st.topRecord} + st.cursorRow - 1;
@@ -116,13 +151,14 @@ Outcome searchBackward(Editor& ed, RecordScanner& scan) {
     }
     const auto length = std::size_t(st.recordLength);
     Progress progress(ed);
+    RecordMap map(ed.dataFile);
     int64_t want = int64_t{2048} * 1024 / st.recordLength + 1;
     for (int64_t end = int64_t{st.topRecord} - 1; end >= 1;) {
         if (!progress.goOn(end)) return {Outcome::Kind::cancelled};
         int64_t first = 0;
-        const std::string_view block = readEndingWith(ed, end, want, first);
-        const std::size_t at = scan.last(block, length, block.size());
-        if (at != RecordScanner::none) return hitAt(first + int64_t(at / length), at % length);
+        const Scanned block = scanEndingWith(ed, map, scan, end, want, first);
+        if (block.hit != RecordScanner::none)
+            return hitAt(first + int64_t(block.hit / length), block.hit % length);
         end = first - 1;
     }
     return {};

@@ -73,6 +73,7 @@ class RecordFile {
     // Identity of the open file: two names are the same file when device and inode agree.
     uint64_t device() const { return dev; }
     uint64_t inode() const { return ino; }
+    int descriptor() const { return fd; }  // for a mapping of the file (RecordMap)
     // Whether the name still leads to the open file: another program may have renamed a file
     // over it or removed it since it was opened. One stat of the name; a name that cannot be
     // looked at for another reason counts as unchanged.

@@ -10,6 +10,11 @@ RecordScanner::RecordScanner(const FindRequest& r)
       low(std::size_t(r.firstColumn - 1)),
       high(std::size_t(r.lastColumn)) {}
 
+RecordScanner::RecordScanner(const FindRequest& r, const CaseFold& fold)
+    : pattern(r.bytes, r.anyCase ? &fold : nullptr),
+      low(std::size_t(r.firstColumn - 1)),
+      high(std::size_t(r.lastColumn)) {}
+
 std::size_t RecordScanner::first(std::string_view records, std::size_t length,
                                  std::size_t from) const {
     const std::size_t size = pattern.size(), end = columnsEnd(length);
