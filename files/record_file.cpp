@@ -95,6 +95,11 @@ void RecordFile::openForReading(const std::string& name, int recordLength) {
     adopt(opened, O_RDONLY, name, recordLength);
 }
 
+void RecordFile::adoptDescriptor(int opened, const std::string& name, int recordLength) {
+    checkOpening(recordLength);
+    adopt(opened, O_RDWR, name, recordLength);
+}
+
 // Takes an open descriptor as this handle's file; a directory is refused.
 void RecordFile::adopt(int opened, int mode, const std::string& name, int recordLength) {
     struct stat st {};
