@@ -34,11 +34,6 @@ const auto options = std::to_array<OptionEntry>({
      nullptr},
 });
 
-void apply(const OptionEntry& entry, Options& o, std::string_view value) {
-    if (entry.flag) o.*entry.flag = true;
-    if (entry.value) o.*entry.value = std::string(value);
-}
-
 std::string quoted(std::string_view text) {
     return "'" + shownArgument(text) + "'";
 }
@@ -77,17 +72,29 @@ struct Reader {
     std::size_t next = 0;
     ParsedCommandLine result;
     int positionals = 0;
+    std::array<bool, options.size()> given{};
 
     bool failed() const { return !result.problem.empty(); }
     void fail(std::string problem) {
         if (!failed()) result.problem = std::move(problem);
     }
 
+    void apply(const OptionEntry& entry, std::string_view value);
     void longOption(std::string_view word);
     void shortOptions(std::string_view word);
     void positional(std::string_view word);
     void run();
 };
+
+// An option given twice is a fault: the last one winning would hide a slip in a script.
+void Reader::apply(const OptionEntry& entry, std::string_view value) {
+    bool& seen = given[std::size_t(&entry - options.data())];
+    if (seen) return fail("option " + optionName(entry) + " is given twice");
+    seen = true;
+    Options& o = result.options;
+    if (entry.flag) o.*entry.flag = true;
+    if (entry.value) o.*entry.value = std::string(value);
+}
 
 void Reader::longOption(std::string_view word) {
     const std::size_t equals = word.find('=');
@@ -97,12 +104,12 @@ void Reader::longOption(std::string_view word) {
     const std::string shown = "--" + std::string(name);
     if (!entry->valueName) {
         if (equals != word.npos) return fail("option " + shown + " takes no value");
-        return apply(*entry, result.options, {});
+        return apply(*entry, {});
     }
-    if (equals != word.npos) return apply(*entry, result.options, word.substr(equals + 1));
+    if (equals != word.npos) return apply(*entry, word.substr(equals + 1));
     if (next == words.size())
         return fail("option " + shown + " needs a value, " + entry->valueName);
-    apply(*entry, result.options, words[next++]);
+    apply(*entry, words[next++]);
 }
 
 void Reader::shortOptions(std::string_view word) {
@@ -110,13 +117,13 @@ void Reader::shortOptions(std::string_view word) {
         const OptionEntry* entry = findShort(word[i]);
         if (!entry) return fail("unknown option " + quoted(std::string{'-', word[i]}));
         if (!entry->valueName) {
-            apply(*entry, result.options, {});
+            apply(*entry, {});
             continue;
         }
-        if (i + 1 < word.size()) return apply(*entry, result.options, word.substr(i + 1));
+        if (i + 1 < word.size()) return apply(*entry, word.substr(i + 1));
         if (next == words.size())
             return fail("option " + optionName(*entry) + " needs a value, " + entry->valueName);
-        return apply(*entry, result.options, words[next++]);
+        return apply(*entry, words[next++]);
     }
 }
 
