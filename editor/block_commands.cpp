@@ -63,10 +63,11 @@ bool openEmptyTarget(Editor& ed, TransferTarget& target) {
 // keeps the whole records of the blocks before. The progress number, every tenth record read,
 // goes into the screen only when the terminal takes a frame, since it would see no other.
 bool showProgress(void* context, const CopyProgress& reached) {
-    Console& console = static_cast<Editor*>(context)->console;
+    auto& ed = *static_cast<Editor*>(context);
+    Console& console = ed.console;
     if (console.cancelKeyTyped()) return false;
     if (reached.read >= 10 && console.frameDue()) {
-        console.moveCursor(totalsRow, progressColumn);
+        console.moveCursor(totalsRow, progressColumnFor(ed.state.recordCount));
         console.printNumber(int32_t(reached.read / 10 * 10));
     }
     return true;

@@ -314,8 +314,8 @@ void typeOnceProgressShows(Console& console, std::vector<std::string> keys) {
     console.terminal.discardInput = [](Console&) {};
     console.terminal.takeWaitingInput = [keys = std::move(keys)](Console& c) mutable {
         const std::string row = c.rowText(24);
-        if (keys.empty() || row.find("Transferring record") == std::string::npos ||
-            std::atoi(row.c_str() + 40) == 0)
+        const std::size_t label = row.find("Transferring record");
+        if (keys.empty() || label == std::string::npos || std::atoi(row.c_str() + label + 19) == 0)
             return;
         c.pendingKeys.insert(c.pendingKeys.end(), keys.begin(), keys.end());
         keys.clear();
@@ -710,6 +710,28 @@ TEST(Transfer, ProgressGoesOnDuringALongCopyUntilTheDiskIsFull) {
     EXPECT_GE(target.size(), std::size_t(length));
     EXPECT_LE(target.size(), std::size_t(shown + 10) * length);
     EXPECT_TRUE(target == data.substr(0, target.size()));
+}
+
+// A billion records or more: the count's tenth digit pushes the label a column on, and the
+// progress number keeps behind "record" as it does for fewer.
+TEST(Transfer, WithABillionRecordsTheProgressNumberLeavesTheLabelWhole) {
+    Scenario s;
+    const std::string why = support::makeSparseFile(s.path("DATA.DAT"), 1000000000);
+    if (!why.empty()) GTEST_SKIP() << why;
+    s.open("DATA.DAT", "1");
+    transferTo(s, "OUT.DAT");
+    std::string row;
+    typeOnceProgressShows(s.console, {key::esc, "x"});
+    s.console.terminal.takeWaitingInput = [&,
+                                           give = s.console.terminal.takeWaitingInput](Console& c) {
+        if (row.empty() && c.rowText(24).find_first_of("123456789", 12) != std::string::npos)
+            row = c.rowText(24);
+        give(c);
+    };
+    s.run();
+    const std::string label = " 1000000000 records.  Transferring record";
+    EXPECT_EQ(row.substr(0, label.size() + 1), label + " ") << row;
+    EXPECT_GT(std::atoi(row.c_str() + label.size()), 0) << row;
 }
 
 TEST(Transfer, AfterTheQuestionTheFromLineContinuesTheQuestionsRow) {
