@@ -6,6 +6,7 @@
 
 #include <chrono>
 #include <cstdio>
+#include <cstring>
 #include <iostream>
 #include <limits>
 #include <string>
@@ -47,7 +48,8 @@ TargetOpened openEmptyTarget(const BatchTransfer& job, TransferTarget& target) {
     // The data file itself is refused without being opened for writing, and never replaced.
     if (namesOpenRecordFile(job.targetName)) {
         if (!job.force) return TargetOpened::dataFile;
-        failWithError(error::alreadyOpen);
+        failWithReason(error::alreadyOpen, job.targetShown,
+                       "is the data file itself; it is never overwritten");
     }
     if (target.existingLength() != 0 && !job.force) return TargetOpened::notEmpty;
     target.open(job.recordLength);
@@ -72,6 +74,13 @@ void printSummary(const BatchTransfer& job, int64_t fileLength, int32_t count,
     std::cerr << line << "\n" << std::flush;
 }
 
+// What a signal that stopped the copy left in the target, since no summary follows.
+void printStop(const BatchTransfer& job, int signal, const CopyProgress& done) {
+    std::cerr << "recpad: " << job.targetShown << ": " << strsignal(signal) << ";"
+              << formatNumber(int32_t(done.written)) << "records transferred.\n"
+              << std::flush;
+}
+
 BatchOutcome transfer(const BatchTransfer& job, Progress& progress) {
     const FileProbe probe = probeFile(job.fileName, OpenFor::reading);
     if (!probe.exists || probe.length == 0) {
@@ -94,7 +103,10 @@ BatchOutcome transfer(const BatchTransfer& job, Progress& progress) {
         copyKeptRecords(data, target.copy(), int32_t(records), deletedByte, step, &progress);
     target.finish();
     clearProgress(progress.line);
-    if (progress.endSignal != 0) return {0, progress.endSignal};
+    if (progress.endSignal != 0) {
+        printStop(job, progress.endSignal, done);
+        return {0, progress.endSignal};
+    }
     printSummary(job, fileLength, int32_t(records), done);
     return {0};
 }
