@@ -43,8 +43,9 @@ TEST(MainframeFiles, ALayoutAtFaultIsRefusedAtStartNamingItsLine) {
          "layout LAYOUT.CSV, line 1: the layout names no field"},
         {"column,start,length\nA\x1b[2J,1,11\n", withLayout,
          "layout LAYOUT.CSV, line 2: field \"A\\x1B[2J\" runs past the record length 10"},
-        {"", withLayout, "cannot read the layout file LAYOUT.CSV, or it is over 1 MiB"},
-        {"", {"-l", ".", "DATA.DAT"}, "cannot read the layout file ., or it is over 1 MiB"},
+        {"", withLayout, "cannot read the layout file LAYOUT.CSV: No such file or directory"},
+        {"", {"-l", ".", "DATA.DAT"}, "cannot read the layout file .: Is a directory"},
+        {std::string((1 << 20) + 1, '\n'), withLayout, "the layout file LAYOUT.CSV is over 1 MiB"},
         {"",
          {"-c", "1234", "DATA.DAT"},
          "code page '1234' is none of 437 037 273 277 278 280 284 285 297 500 871 1047 1140 850 "
