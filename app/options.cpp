@@ -199,6 +199,26 @@ std::string shownArgument(std::string_view text) {
     return out;
 }
 
+std::string shownControls(std::string_view utf8) {
+    std::string out;
+    out.reserve(utf8.size());
+    for (std::size_t i = 0; i < utf8.size(); ++i) {
+        const auto byte = static_cast<unsigned char>(utf8[i]);
+        const bool c1 = byte == 0xC2 && i + 1 < utf8.size() &&
+                        static_cast<unsigned char>(utf8[i + 1]) >= 0x80 &&
+                        static_cast<unsigned char>(utf8[i + 1]) <= 0x9F;
+        if ((byte >= 0x20 && byte != 0x7F && !c1) || byte == '\n') {
+            out += utf8[i];
+            continue;
+        }
+        const unsigned code = c1 ? static_cast<unsigned char>(utf8[++i]) : byte;
+        char hex[8];
+        std::snprintf(hex, sizeof hex, "\\x%02X", code);
+        out += hex;
+    }
+    return out;
+}
+
 std::span<const OptionEntry> optionTable() {
     return options;
 }

@@ -103,6 +103,23 @@ TEST(MainframeFiles, CsvExportWritesARowPerKeptRecord) {
     }
 }
 
+// Written to a terminal, the file's control characters show as \xNN of their code, so no
+// record can send the terminal a control sequence; to a pipe they stay as they are.
+TEST(MainframeFiles, CsvExportOnATerminalShowsControlsAsHex) {
+    const std::string data = "\x1B[2J\x85\t\xE9";  // ESC [2J, NEL (a C1 control), a tab, é
+    TestDirectory dir;
+    dir.write("DATA.DAT", data);
+    const std::vector<std::string> arguments = {"--csv", "-c", "8859-1", "DATA.DAT", "7"};
+    const Captured piped = runCaptured(dir, arguments);
+    EXPECT_EQ(piped.out, "\x1B[2J\xC2\x85\t\xC3\xA9\n");
+    PtySession s(withArguments(dir, arguments));
+    EXPECT_TRUE(endedNormally(s.waitForExit()));
+    const std::string& raw = s.rawOutput();
+    EXPECT_NE(raw.find("\\x1B[2J\\x85\\x09\xC3\xA9\r\n"), std::string::npos) << raw;
+    EXPECT_EQ(raw.find("\x1B[2J"), std::string::npos);
+    EXPECT_EQ(raw.find("\xC2\x85"), std::string::npos);
+}
+
 TEST(MainframeFiles, CsvExportOfAMissingFileSaysSoWithStatus1) {
     TestDirectory dir;
     const Captured run = runCaptured(dir, {"--csv", "NONE.DAT", "10"});
