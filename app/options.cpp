@@ -20,7 +20,7 @@ const auto options = std::to_array<OptionEntry>({
      &Options::readOnly, nullptr},
     {'t', "transfer", "TARGET", "copy FILE to TARGET without its deleted records", nullptr,
      &Options::target},
-    {'f', "force", nullptr, "with -t: empty a TARGET that is not empty first", &Options::force,
+    {'f', "force", nullptr, "with -t: replace a TARGET that is not empty", &Options::force,
      nullptr},
     {'\0', "guess", nullptr, "list the likeliest record lengths of FILE and exit", &Options::guess,
      nullptr},
