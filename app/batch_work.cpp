@@ -48,6 +48,7 @@ BatchOutcome reportBatchEnd(const ProgramEnd& end, const ProgressLine& p) {
     RecordFile::closeAll();
     clearProgress(p);
     if (end.kind == ProgramEnd::Kind::error) std::cerr << errorReport(end) << "\n";
+    if (const std::string reason = systemReason(end); !reason.empty()) std::cerr << reason << "\n";
     std::cerr << std::flush;
     return {exitStatus(end)};
 }

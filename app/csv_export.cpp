@@ -12,6 +12,7 @@
 #include <string_view>
 
 #include "app/batch_work.h"
+#include "app/options.h"
 #include "base/errors.h"
 #include "base/program_end.h"
 #include "files/file_probe.h"
@@ -27,8 +28,10 @@ constexpr std::size_t flushSize = std::size_t{1} << 20;
 constexpr int32_t blockRecords = 4096;
 
 // All of `out` to standard output; false when its reader has gone, which ends the export as
-// the SIGPIPE that recpad ignores would have.
+// the SIGPIPE that recpad ignores would have. Rows end in `out` where it is written.
 bool writeOut(std::string& out) {
+    static const bool toTerminal = isatty(STDOUT_FILENO) == 1;
+    if (toTerminal) out = shownControls(out);
     std::size_t done = 0;
     while (done < out.size()) {
         const ssize_t n = write(STDOUT_FILENO, out.data() + done, out.size() - done);

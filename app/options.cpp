@@ -20,7 +20,7 @@ const auto options = std::to_array<OptionEntry>({
      &Options::readOnly, nullptr},
     {'t', "transfer", "TARGET", "copy FILE to TARGET without its deleted records", nullptr,
      &Options::target},
-    {'f', "force", nullptr, "with -t: empty a TARGET that is not empty first", &Options::force,
+    {'f', "force", nullptr, "with -t: replace a TARGET that is not empty", &Options::force,
      nullptr},
     {'\0', "guess", nullptr, "list the likeliest record lengths of FILE and exit", &Options::guess,
      nullptr},
@@ -33,11 +33,6 @@ const auto options = std::to_array<OptionEntry>({
     {'\0', "csv", nullptr, "write FILE's records of LENGTH bytes as CSV and exit", &Options::csv,
      nullptr},
 });
-
-void apply(const OptionEntry& entry, Options& o, std::string_view value) {
-    if (entry.flag) o.*entry.flag = true;
-    if (entry.value) o.*entry.value = std::string(value);
-}
 
 std::string quoted(std::string_view text) {
     return "'" + shownArgument(text) + "'";
@@ -77,17 +72,29 @@ struct Reader {
     std::size_t next = 0;
     ParsedCommandLine result;
     int positionals = 0;
+    std::array<bool, options.size()> given{};
 
     bool failed() const { return !result.problem.empty(); }
     void fail(std::string problem) {
         if (!failed()) result.problem = std::move(problem);
     }
 
+    void apply(const OptionEntry& entry, std::string_view value);
     void longOption(std::string_view word);
     void shortOptions(std::string_view word);
     void positional(std::string_view word);
     void run();
 };
+
+// An option given twice is a fault: the last one winning would hide a slip in a script.
+void Reader::apply(const OptionEntry& entry, std::string_view value) {
+    bool& seen = given[std::size_t(&entry - options.data())];
+    if (seen) return fail("option " + optionName(entry) + " is given twice");
+    seen = true;
+    Options& o = result.options;
+    if (entry.flag) o.*entry.flag = true;
+    if (entry.value) o.*entry.value = std::string(value);
+}
 
 void Reader::longOption(std::string_view word) {
     const std::size_t equals = word.find('=');
@@ -97,12 +104,12 @@ void Reader::longOption(std::string_view word) {
     const std::string shown = "--" + std::string(name);
     if (!entry->valueName) {
         if (equals != word.npos) return fail("option " + shown + " takes no value");
-        return apply(*entry, result.options, {});
+        return apply(*entry, {});
     }
-    if (equals != word.npos) return apply(*entry, result.options, word.substr(equals + 1));
+    if (equals != word.npos) return apply(*entry, word.substr(equals + 1));
     if (next == words.size())
         return fail("option " + shown + " needs a value, " + entry->valueName);
-    apply(*entry, result.options, words[next++]);
+    apply(*entry, words[next++]);
 }
 
 void Reader::shortOptions(std::string_view word) {
@@ -110,13 +117,13 @@ void Reader::shortOptions(std::string_view word) {
         const OptionEntry* entry = findShort(word[i]);
         if (!entry) return fail("unknown option " + quoted(std::string{'-', word[i]}));
         if (!entry->valueName) {
-            apply(*entry, result.options, {});
+            apply(*entry, {});
             continue;
         }
-        if (i + 1 < word.size()) return apply(*entry, result.options, word.substr(i + 1));
+        if (i + 1 < word.size()) return apply(*entry, word.substr(i + 1));
         if (next == words.size())
             return fail("option " + optionName(*entry) + " needs a value, " + entry->valueName);
-        return apply(*entry, result.options, words[next++]);
+        return apply(*entry, words[next++]);
     }
 }
 
@@ -188,6 +195,26 @@ std::string shownArgument(std::string_view text) {
             std::snprintf(hex, sizeof hex, "\\x%02X", unsigned(byte));
             out += hex;
         }
+    }
+    return out;
+}
+
+std::string shownControls(std::string_view utf8) {
+    std::string out;
+    out.reserve(utf8.size());
+    for (std::size_t i = 0; i < utf8.size(); ++i) {
+        const auto byte = static_cast<unsigned char>(utf8[i]);
+        const bool c1 = byte == 0xC2 && i + 1 < utf8.size() &&
+                        static_cast<unsigned char>(utf8[i + 1]) >= 0x80 &&
+                        static_cast<unsigned char>(utf8[i + 1]) <= 0x9F;
+        if ((byte >= 0x20 && byte != 0x7F && !c1) || byte == '\n') {
+            out += utf8[i];
+            continue;
+        }
+        const unsigned code = c1 ? static_cast<unsigned char>(utf8[++i]) : byte;
+        char hex[8];
+        std::snprintf(hex, sizeof hex, "\\x%02X", code);
+        out += hex;
     }
     return out;
 }

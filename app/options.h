@@ -47,6 +47,11 @@ ParsedCommandLine parseCommandLine(std::span<const char* const> arguments);
 // byte as \xNN, so that no argument can send a control sequence to the user's terminal.
 std::string shownArgument(std::string_view text);
 
+// UTF-8 output for a terminal: every control character (C0 but the line feed, DEL, C1) as
+// \xNN of its code, every other character as it is, so that no byte of a file can send the
+// terminal a control sequence. Output to a file or a pipe is left as it is.
+std::string shownControls(std::string_view utf8);
+
 // "recpad: PROBLEM; try 'recpad --help'": no byte of the command line reaches the terminal as
 // a control.
 std::string usageError(std::string_view problem);

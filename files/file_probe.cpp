@@ -68,7 +68,7 @@ FileProbe probeFile(const std::string& name, OpenFor use) {
     } else if (const int err = errno; err != ENOENT) {
         failWithError(statError(err), path, err);
     }
-    requireDirectory(parentOf(path));
+    requireDirectory(parentOf(path), path);
     return {};
 }
 

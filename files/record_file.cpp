@@ -100,7 +100,7 @@ bool RecordFile::openExisting(const std::string& name, int recordLength, bool fo
         if (opened.fd < 0 && err != ENOENT) failWithError(openError(err, false), path, err);
     }
     if (opened.fd < 0) {
-        requireDirectory(parentOf(path));
+        requireDirectory(parentOf(path), path);
         return false;
     }
     adopt(opened.fd, opened.mode, name, recordLength);
@@ -114,6 +114,11 @@ void RecordFile::openForReading(const std::string& name, int recordLength) {
     const int err = errno;
     if (opened < 0) failWithError(openError(err, false), path, err);
     adopt(opened, O_RDONLY, name, recordLength);
+}
+
+void RecordFile::adoptDescriptor(int opened, const std::string& name, int recordLength) {
+    checkOpening(recordLength);
+    adopt(opened, O_RDWR, name, recordLength);
 }
 
 // Takes an open descriptor as this handle's file; a directory is refused.

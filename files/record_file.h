@@ -33,6 +33,9 @@ class RecordFile {
     // created: false when no file has the name in a directory that is there, which the caller
     // tells the user as for any missing name.
     bool openExisting(const std::string& name, int recordLength, bool forWriting);
+    // Takes a descriptor opened read-write, as the file of that name: for a file made under
+    // another name, which takes this one later.
+    void adoptDescriptor(int opened, const std::string& name, int recordLength);
     int64_t fileLength();
     void readRecord(int32_t n);              // bytes beyond the end of the file read as 0
     void writeRecord(int32_t n);             // seen by every later read of this file
@@ -58,10 +61,10 @@ class RecordFile {
     // read after a wait, during which another program may have changed the file.
     void forgetReadAhead();
 
-    // A file that was written is synced at close, unless this is off: for the transfer's
-    // target, a new copy of a file that stays as it was, where waiting for the disk would make
-    // the copy several times slower than any other copy a user could make of the same file.
-    // The setting belongs to the handle and stays across close and open.
+    // A file that was written is synced at close, unless this is off: for a transfer's target
+    // written where it is (a device or a FIFO, where there is nothing to keep), never for a
+    // copy that is to take a file's name. The setting belongs to the handle and stays across
+    // close and open.
     void setSyncAtClose(bool on);
 
     bool isOpen() const { return fd >= 0; }

@@ -527,10 +527,11 @@ TEST_F(FaultTest, EndSignalsAndHangUpWriteNothingTheUserDidNotWrite) {
 
 // --- Signals in the middle of a long transfer ---------------------------------------------------
 
-// No program finishes a write it is killed in: the target may end in a torn record, after
-// the first records whole, and the data file stays as it was. Lengths that a block of the copy
-// does not divide, so that a torn record can show.
-TEST_F(FaultTest, KillInTheMiddleOfALongTransferLeavesTheFirstRecordsAndTheDataFileAsItWas) {
+// No program finishes a write it is killed in, and the kernel stops a long write at a page:
+// the copy is made under a temporary name, so the target's name holds nothing of a copy that
+// was killed, and the data file stays as it was. Lengths that a block of the copy does not
+// divide, so that a torn record could show.
+TEST_F(FaultTest, KillInTheMiddleOfALongTransferLeavesNoTornRecordUnderTheTargetsName) {
     for (int length : {7, 1000, 2047}) {
         SCOPED_TRACE("record length " + std::to_string(length));
         const LongData data = longTransferData(length);
@@ -546,11 +547,12 @@ TEST_F(FaultTest, KillInTheMiddleOfALongTransferLeavesTheFirstRecordsAndTheDataF
         ASSERT_TRUE(status && WIFSIGNALED(*status) && WTERMSIG(*status) == SIGKILL);
         EXPECT_TRUE(holdsData(dir.file("DATA.DAT"), data)) << "the data file changed";
         EXPECT_FALSE(dataWrites.written());
-        const std::string copied = dir.read("OUT.DAT");
+        EXPECT_FALSE(fs::exists(dir.file("OUT.DAT"))) << "a copy that was killed took the name";
+        // What the kill left: the first records, of which only the last may be torn.
+        const std::string copied = dir.read(".OUT.DAT.recpad-partial");
         EXPECT_LT(copied.size(), data.size) << "the transfer had ended before the kill";
-        // The bytes of the first records, whole but for the last one, which may be torn.
-        EXPECT_TRUE(isStartOf(copied, data)) << "the target is not the first records";
-        RecordProperty("torn" + std::to_string(length), int(copied.size() % std::size_t(length)));
+        EXPECT_TRUE(isStartOf(copied, data)) << "the copy is not the first records";
+        fs::remove(dir.file(".OUT.DAT.recpad-partial"), ignored);
     }
 }
 
@@ -577,6 +579,7 @@ TEST_F(FaultTest, EndSignalInTheMiddleOfALongTransferLeavesWholeRecordsInTheTarg
         EXPECT_LT(copied.size(), data.size) << "the transfer had ended before the signal";
         EXPECT_EQ(copied.size() % length, 0u) << copied.size() << " bytes";
         EXPECT_TRUE(isStartOf(copied, data)) << "not the first records";
+        EXPECT_FALSE(fs::exists(dir.file(".OUT.DAT.recpad-partial"))) << "a leftover";
     }
 }
 
