@@ -9,7 +9,7 @@
 #include <algorithm>
 #include <cstring>
 
-#include "text/glyphs.h"
+#include "text/case_fold.h"
 
 #if defined(__SSE2__)
 #include <emmintrin.h>
@@ -28,17 +28,18 @@ std::size_t memmemAt(const char* text, std::size_t size, std::string_view patter
                           : std::size_t(static_cast<const char*>(hit) - text);
 }
 
-unsigned char otherCase(unsigned char byte) {
+unsigned char otherCase(const CaseFold& fold, unsigned char byte) {
     for (int other = 0; other < 256; ++other)
-        if (other != byte && lowerCase((unsigned char)other) == byte) return (unsigned char)other;
+        if (other != byte && fold[std::size_t(other)] == byte) return (unsigned char)other;
     return byte;
 }
 
 }  // namespace
 
-BytePattern::BytePattern(std::string_view text, bool foldCase) : bytes(text), anyCase(foldCase) {
+BytePattern::BytePattern(std::string_view text, bool foldCase, int codePage)
+    : bytes(text), anyCase(foldCase), fold(caseFold(codePage).data()) {
     if (anyCase)
-        for (char& c : bytes) c = char(lowerCase(static_cast<unsigned char>(c)));
+        for (char& c : bytes) c = char(fold[static_cast<unsigned char>(c)]);
     reversed.assign(bytes.rbegin(), bytes.rend());
     if (bytes.empty()) return;
     const auto first = static_cast<unsigned char>(bytes.front());
@@ -46,15 +47,15 @@ BytePattern::BytePattern(std::string_view text, bool foldCase) : bytes(text), an
     firstBytes[0] = firstBytes[1] = first;
     lastBytes[0] = lastBytes[1] = last;
     if (anyCase) {
-        firstBytes[1] = otherCase(first);
-        lastBytes[1] = otherCase(last);
+        firstBytes[1] = otherCase(caseFold(codePage), first);
+        lastBytes[1] = otherCase(caseFold(codePage), last);
     }
 }
 
 bool BytePattern::matchesAt(const char* at) const {
     if (!anyCase) return std::memcmp(at, bytes.data(), bytes.size()) == 0;
     for (std::size_t i = 0; i < bytes.size(); ++i)
-        if (lowerCase(static_cast<unsigned char>(at[i])) != static_cast<unsigned char>(bytes[i]))
+        if (fold[static_cast<unsigned char>(at[i])] != static_cast<unsigned char>(bytes[i]))
             return false;
     return true;
 }
@@ -134,7 +135,7 @@ std::size_t BytePattern::steadyFirst(std::string_view text, std::size_t from) co
     for (std::size_t start = from; start + size <= text.size(); start += chunk) {
         const std::size_t length = std::min(chunk + size - 1, text.size() - start);
         for (std::size_t i = 0; i < length; ++i)
-            folded[i] = char(lowerCase(static_cast<unsigned char>(text[start + i])));
+            folded[i] = char(fold[static_cast<unsigned char>(text[start + i])]);
         const std::size_t hit = memmemAt(folded.data(), length, bytes);
         if (hit != none) return start + hit;
     }
@@ -150,7 +151,7 @@ std::size_t BytePattern::steadyLast(std::string_view text, std::size_t before) c
         const std::size_t length = std::min(chunk + size - 1, end);
         for (std::size_t i = 0; i < length; ++i) {
             const auto c = static_cast<unsigned char>(text[end - 1 - i]);
-            turned[i] = char(anyCase ? lowerCase(c) : c);
+            turned[i] = char(anyCase ? fold[c] : c);
         }
         const std::size_t hit = memmemAt(turned.data(), length, reversed);
         if (hit != none) return end - hit - size;

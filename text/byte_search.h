@@ -10,8 +10,8 @@ namespace recpad {
 
 class BytePattern {
   public:
-    // With foldCase, letters match in either case (lowerCase of the glyph table).
-    BytePattern(std::string_view text, bool foldCase);
+    // With foldCase, letters match in either case, as the code page's caseFold table has them.
+    BytePattern(std::string_view text, bool foldCase, int codePage = 0);
 
     static constexpr std::size_t none = std::string_view::npos;
     std::size_t size() const { return bytes.size(); }
@@ -24,6 +24,7 @@ class BytePattern {
     std::string bytes;     // in lower case with anyCase
     std::string reversed;  // the same, last byte first
     bool anyCase;
+    const unsigned char* fold;      // the page's caseFold table
     unsigned char firstBytes[2]{};  // the first byte in either case (twice when it has one)
     unsigned char lastBytes[2]{};   // the same for the last byte
 
