@@ -29,6 +29,9 @@ class RecordFile {
     // Opens read-only, never for writing and never creating: a read-only file or file system
     // is fine, and every write is refused (error 75) without reaching the file.
     void openForReading(const std::string& name, int recordLength);
+    // Opens read-write and only so, never creating: for a change of the records in place, a
+    // file that cannot be written is refused before anything is read.
+    void openForChanging(const std::string& name, int recordLength);
     int64_t fileLength();
     void readRecord(int32_t n);              // bytes beyond the end of the file read as 0
     void writeRecord(int32_t n);             // seen by every later read of this file
@@ -97,6 +100,7 @@ class RecordFile {
     int32_t lastRead = 0;
 
     void checkOpening(int recordLength) const;
+    void openOnly(const std::string& name, int recordLength, int mode);  // O_RDONLY or O_RDWR
     void adopt(int opened, int mode, const std::string& name, int recordLength);
     int64_t positionOf(int32_t n) const;
     int64_t readAhead(int32_t n);
