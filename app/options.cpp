@@ -32,6 +32,17 @@ const auto options = std::to_array<OptionEntry>({
      &Options::layout},
     {'\0', "csv", nullptr, "write FILE's records of LENGTH bytes as CSV and exit", &Options::csv,
      nullptr},
+    // --change and what goes with it
+    {'\0', "change", "FIND=REPLACEMENT", "change every FIND in FILE's records and exit", nullptr,
+     &Options::change},
+    {'\0', "columns", "n-m|FIELD", "with --change: only hits in these columns or field", nullptr,
+     &Options::columns},
+    {'\0', "hex", nullptr, "with --change: FIND and REPLACEMENT are hex digits", &Options::hex,
+     nullptr},
+    {'\0', "any-case", nullptr, "with --change: letters match in either case", &Options::anyCase,
+     nullptr},
+    {'\0', "dry-run", nullptr, "with --change: count the changes, write nothing", &Options::dryRun,
+     nullptr},
 });
 
 std::string quoted(std::string_view text) {
@@ -155,6 +166,23 @@ void Reader::run() {
     }
 }
 
+bool givenLength(const Options& o) {
+    return o.recordLength && *o.recordLength != "C" && *o.recordLength != "c";
+}
+
+// --change and the options that go with it only.
+std::string checkChange(const Options& o) {
+    if (!o.change) {
+        if (o.columns || o.hex || o.anyCase || o.dryRun)
+            return "--columns, --hex, --any-case and --dry-run go with --change";
+        return {};
+    }
+    if (o.target || o.guess || o.csv) return "--change goes without --transfer, --guess and --csv";
+    if (o.readOnly && !o.dryRun) return "--change writes FILE, which --read-only forbids";
+    if (!givenLength(o)) return "--change needs FILE and its record LENGTH";
+    return {};
+}
+
 // What the options and arguments say together; --help and --version stand on their own.
 std::string checkCombination(const Options& o) {
     if (o.help || o.version) return {};
@@ -163,6 +191,7 @@ std::string checkCombination(const Options& o) {
         return "LENGTH " + quoted(*o.recordLength) + " is not a whole number from 1 to 2048, or C";
     if (o.codePage && findCodePage(*o.codePage) < 0)
         return "code page " + quoted(*o.codePage) + " is none of " + std::string(codePageNames());
+    if (std::string change = checkChange(o); !change.empty()) return change;
     if (o.force && !o.target) return "--force goes with --transfer";
     if (o.guess) {
         if (o.target) return "--guess and --transfer go each on its own";
@@ -238,6 +267,8 @@ std::string helpText() {
     std::string text =
         "Usage: recpad [OPTIONS] [FILE [LENGTH]]\n"
         "       recpad --csv [-c CP] [-l LAYOUT] FILE LENGTH\n"
+        "       recpad --change FIND=REPLACEMENT [--columns n-m|FIELD] [--hex]\n"
+        "              [--any-case] [--dry-run] [-c CP] [-l LAYOUT] FILE LENGTH\n"
         "Edit FILE, a data file of fixed-length records of LENGTH bytes (1-2048, or C to\n"
         "list the lengths that fit). What is not given is asked for when recpad starts.\n"
         "\nOptions:\n";

@@ -20,6 +20,12 @@ struct Options {
     std::optional<std::string> codePage;      // -c, --codepage: a name of code_pages.h
     std::optional<std::string> layout;        // -l, --layout: the layout file's name
     bool csv = false;                         // --csv: FILE's records as CSV on standard output
+    // --change and what goes with it
+    std::optional<std::string> change;   // FIND=REPLACEMENT
+    std::optional<std::string> columns;  // --columns: n-m, n- or a field of the layout
+    bool hex = false;                    // --hex: FIND and REPLACEMENT are hex digits
+    bool anyCase = false;                // --any-case: letters match in either case
+    bool dryRun = false;                 // --dry-run: count only, write nothing
 };
 
 // One row of the option table. Every row is listed by --help, and the manual and the README

@@ -108,12 +108,20 @@ bool RecordFile::openExisting(const std::string& name, int recordLength, bool fo
 }
 
 void RecordFile::openForReading(const std::string& name, int recordLength) {
+    openOnly(name, recordLength, O_RDONLY);
+}
+
+void RecordFile::openForChanging(const std::string& name, int recordLength) {
+    openOnly(name, recordLength, O_RDWR);
+}
+
+void RecordFile::openOnly(const std::string& name, int recordLength, int mode) {
     checkOpening(recordLength);
     const std::string path = systemPath(name, true);
-    const int opened = openRetrying(path, O_RDONLY);
+    const int opened = openRetrying(path, mode);
     const int err = errno;
     if (opened < 0) failWithError(openError(err, false), path, err);
-    adopt(opened, O_RDONLY, name, recordLength);
+    adopt(opened, mode, name, recordLength);
 }
 
 void RecordFile::adoptDescriptor(int opened, const std::string& name, int recordLength) {

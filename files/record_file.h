@@ -36,6 +36,9 @@ class RecordFile {
     // Takes a descriptor opened read-write, as the file of that name: for a file made under
     // another name, which takes this one later.
     void adoptDescriptor(int opened, const std::string& name, int recordLength);
+    // Opens read-write and only so, never creating: for a change of the records in place, a
+    // file that cannot be written is refused before anything is read.
+    void openForChanging(const std::string& name, int recordLength);
     int64_t fileLength();
     void readRecord(int32_t n);              // bytes beyond the end of the file read as 0
     void writeRecord(int32_t n);             // seen by every later read of this file
@@ -105,6 +108,7 @@ class RecordFile {
     int32_t lastRead = 0;
 
     void checkOpening(int recordLength) const;
+    void openOnly(const std::string& name, int recordLength, int mode);  // O_RDONLY or O_RDWR
     void adopt(int opened, int mode, const std::string& name, int recordLength);
     int64_t positionOf(int32_t n) const;
     int64_t readAhead(int32_t n);

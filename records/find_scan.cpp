@@ -6,7 +6,7 @@
 namespace recpad {
 
 RecordScanner::RecordScanner(const FindRequest& r)
-    : pattern(r.bytes, r.anyCase),
+    : pattern(r.bytes, r.anyCase ? &caseFold(r.codePage) : nullptr),
       low(std::size_t(r.firstColumn - 1)),
       high(std::size_t(r.lastColumn)) {}
 

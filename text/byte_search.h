@@ -9,10 +9,9 @@
 #include <string_view>
 #include <vector>
 
-namespace recpad {
+#include "text/case_fold.h"
 
-// Each byte's form for a find in any case: two bytes match where their forms are equal.
-using CaseFold = std::array<unsigned char, 256>;
+namespace recpad {
 
 // The instructions the scan runs on. One binary serves every x86-64: the widest set the
 // processor has is taken when a pattern is made.

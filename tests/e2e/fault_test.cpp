@@ -294,6 +294,36 @@ TEST_F(FaultTest, FileWithoutWritePermissionOpensReadOnlyAndTheFirstWriteIsError
     expectReadOnlyEnd(how, "DATA.DAT");
 }
 
+// --change opens the data file for writing before it reads a record: a file it cannot write
+// is error 75, reported as every refusal is, with nothing changed; --dry-run only reads it.
+void expectChangeRefused(Launch how, const TestDirectory& dir, const std::string& name) {
+    const std::string data = dir.read(name);
+    how.argv.insert(how.argv.end(), {"--change", "R1:=XX:", name, "10"});
+    PtySession refused(how);
+    EXPECT_TRUE(endedWithStatus(refused.waitForExit(), 75));
+    EXPECT_NE(refused.rawOutput().find("Error 75 occurred in module RECPAD   at address "),
+              std::string::npos)
+        << refused.rawOutput();
+    EXPECT_TRUE(dir.read(name) == data) << "the file changed";
+    how.argv.insert(how.argv.end() - 4, "--dry-run");
+    PtySession counted(how);
+    EXPECT_TRUE(endedNormally(counted.waitForExit()));
+    EXPECT_TRUE(counted.waitForText(1, "1 changes in 1 records (dry run: nothing written)"));
+}
+
+TEST_F(FaultTest, ChangeOfAFileOnAReadOnlyFileSystemIsError75) {
+    const std::string why = readOnlyFileSystemData();
+    if (!why.empty()) GTEST_SKIP() << why;
+    expectChangeRefused(dir.launch(), dir, "ro/DATA.DAT");
+}
+
+TEST_F(FaultTest, ChangeOfAFileWithoutWritePermissionIsError75) {
+    Launch how = dir.launch();
+    const std::string why = writeProtectedData(how);
+    if (!why.empty()) GTEST_SKIP() << why;
+    expectChangeRefused(how, dir, "DATA.DAT");
+}
+
 // With -R the same file is only read: an edit is refused, a page move writes nothing, and
 // Ctrl-K D ends normally with the file, its time and its directory as they were.
 Launch readOnlyOf(Launch launch, const std::string& name) {
