@@ -15,6 +15,7 @@
 #include "console/screen/console.h"
 #include "console/terminal/signals.h"
 #include "console/terminal/terminal.h"
+#include "editor/commands.h"
 #include "editor/editor.h"
 #include "editor/startup.h"
 #include "files/record_file.h"
@@ -151,7 +152,7 @@ int main(int argc, char** argv) {
     Layout layout;
     CsvExport csv;
     const bool batch = options.target.has_value();
-    if (problem.empty() && !options.help && !options.version) {
+    if (problem.empty() && !options.help && !options.version && !options.listKeys) {
         if (batch)
             takeTransfer(options, job, problem);
         else if (options.guess)
@@ -167,6 +168,7 @@ int main(int argc, char** argv) {
     }
     if (options.help) return printed(helpText());
     if (options.version) return printed(versionText());
+    if (options.listKeys) return printed(keyListText());
     if (batch) return runWithoutEditor(job, runBatchTransfer);
     if (options.guess) return runGuess(guess);
     if (options.csv) return runWithoutEditor(csv, runCsvExport);

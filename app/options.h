@@ -11,6 +11,7 @@ namespace recpad {
 struct Options {
     bool help = false;                        // -h, --help: usage on standard output
     bool version = false;                     // --version
+    bool listKeys = false;                    // --list-keys: the command table as text
     bool readOnly = false;                    // -R: the data file is never opened for writing
     std::optional<std::string> target;        // -t: the batch transfer's target
     bool force = false;                       // -f: a target that is not empty is emptied

@@ -9,11 +9,6 @@ namespace recpad {
 
 enum class OpenResult { edit, askAgain };
 
-// recordLength holds the file's length during the dialogue, as far as it can; fileLength holds
-// all of it, and is what the candidate lists divide.
-void storeFileLength(EditorState& st, int64_t length);
-
-ExtendedKeys buildExtendedKeys();
 void selectFile(Editor& ed);
 void chooseRecordLength(Editor& ed);
 void listCandidateLengths(Editor& ed);

@@ -243,6 +243,14 @@ int byteTyped(int page, unsigned char key) {
     return showsAsCharacter(page, key) ? -1 : key;
 }
 
+int byteTypedAs(int page, char32_t character) {
+    const int glyph = byteForGlyph(character);
+    if (page == 0) return glyph;
+    const int shown = byteShowing(page, character);
+    if (shown >= 0) return shown;
+    return glyph >= 0 && !showsAsCharacter(page, static_cast<unsigned char>(glyph)) ? glyph : -1;
+}
+
 std::string inCodePage(std::string_view cp437Text, int page) {
     std::string text;
     for (char c : cp437Text) {

@@ -14,7 +14,7 @@
 namespace recpad::test {
 namespace {
 
-const std::string ctrlQ = key::ctrl('Q');
+constexpr Key ctrlQ = key::ctrl('Q');
 
 // How a cell looks: the character drawn and whether it is in the reverse colours. The no-break
 // space looks like a blank.
@@ -64,7 +64,7 @@ TEST(CodePage, CtrlQCStepsThroughEveryPageAndBackRepaintingTheWindowOnly) {
     s.writeFile("d.dat", data);
     s.open("d.dat", "32");
     // A Ctrl-Q command in each of its forms, then a second key that cancels.
-    const std::string seconds[] = {"C", "c", key::ctrl('C')};
+    const Keys seconds = {"C", "c", key::ctrl('C')};
     std::map<int, std::string> nameShown;
     std::map<int, std::u32string> rowShown;
     std::map<int, int> modifiedRows;
@@ -109,7 +109,7 @@ TEST(CodePage, TypingIn037StoresTheEbcdicByteAndDropsWhatThePageCannotHold) {
     s.open("d.dat", "10").press(ctrlQ).type("C").type("A\x82\xB0");
     // Pasted glyphs: the section sign is 037's 0xB5; the face, a glyph 037 has no character
     // for, is the byte 037 draws by it.
-    s.press(key::ctrl('P')).press(key::ctrl('T')).press(glyphKey(0x15)).press(glyphKey(0x01));
+    s.press(key::ctrl('P')).press(key::ctrl('T')).press(key::glyph(0x15)).press(key::glyph(0x01));
     s.press(key::ctrl('K')).type("D");
     s.run();
     EXPECT_EQ(s.readFile("d.dat"), "\xC1\x51\x14\xB5\x01" + std::string(15, char(0x40)));

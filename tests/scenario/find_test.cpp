@@ -48,7 +48,7 @@ ProgramEnd runOn(Scenario& s, const std::string& file, const Keys& keys, int len
     s.writeFile("DATA.DAT", file);
     s.open("DATA.DAT", std::to_string(len));
     if (file.size() % std::size_t(len) != 0) s.type("C");
-    for (const std::string& k : keys) s.press(k);
+    for (const Key& k : keys) s.press(k);
     return s.run();
 }
 
@@ -290,15 +290,15 @@ TEST(Find, BadOptionsOrHexRingAndMoveNothing) {
 
 TEST(Find, SecondKeyOfCtrlQ) {
     const std::string file = dotsWith({{{4, 4}, "AC"}});
-    for (const std::string& second : Keys{"F", "f", key::ctrl('F')}) {
-        SCOPED_TRACE(int(second[0]));
+    for (const Key& second : Keys{"F", "f", key::ctrl('F')}) {
+        SCOPED_TRACE(int(second.code));
         Scenario s;
         runOn(s, file, seq({{key::ctrl('Q'), second}, typed("AC"), {key::enter, key::enter}}));
         EXPECT_EQ(s.state().cursorRow, 4);
         EXPECT_EQ(s.state().recordColumn, 4);
     }
-    for (const std::string& other : Keys{"x", "K", key::esc, key::left, key::enter}) {
-        SCOPED_TRACE(int(other[0]) + 256 * int(other.size()));
+    for (const Key& other : Keys{"x", "K", key::esc, key::left, key::enter}) {
+        SCOPED_TRACE(keyName(other));
         Scenario s;
         runOn(s, file, {key::ctrl('Q'), other});
         EXPECT_EQ(s.state().recordColumn, 1);
