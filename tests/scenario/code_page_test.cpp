@@ -146,5 +146,39 @@ TEST(CodePage, PastEndRowsShowPastEofInTheBytesOfThePage) {
     EXPECT_EQ(s.readFile("d.dat"), std::string(10, char(0x40)));
 }
 
+// Characters code page 437 has no glyph for are typed in a page that has them, as they are
+// pasted (and as they are typed): the page's byte for each, and for one the page lacks the
+// bell and nothing, so that what follows lands where it was meant to. The bytes are the
+// pages' own, as Python's codecs give them.
+TEST(CodePage, PastedCharactersOutside437AreStoredAsThePagesBytes) {
+    const struct {
+        const char* page;
+        const char* pasted;  // UTF-8, then an x
+        std::string stored;  // the record's first bytes afterwards
+        int bells;
+    } cases[] = {
+        {"8859-1", "\u20AC\u00A6\u00A4\u00C3\u00D8", "\xA6\xA4\xC3\xD8x", 1},
+        {"037", "\u00C3\u00D8\u00E3\u00DE\u00F5", "\x66\x80\x46\xAE\xCF\xA7", 0},
+        {"1140", "\u20AC", "\x9F\xA7", 0},
+        {"1252", "\u20AC", "\x80x", 0},
+        {"437", "\u20AC\u00E9", "\x82x", 1},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.page);
+        for (bool bracketed : {true, false}) {
+            Scenario s;
+            const std::string blanks = inCodePage(std::string(10, ' '), findCodePage(c.page));
+            s.writeFile("d.dat", blanks);
+            s.editor->codePage = findCodePage(c.page);
+            const std::string text = std::string(c.pasted) + "x";
+            s.open("d.dat", "10").keyboard(bracketed ? "\x1b[200~" + text + "\x1b[201~" : text);
+            s.press(key::ctrl('K')).type("D");
+            s.run();
+            EXPECT_EQ(s.readFile("d.dat"), c.stored + blanks.substr(c.stored.size()));
+            EXPECT_EQ(s.bells(), c.bells) << (bracketed ? "pasted" : "typed");
+        }
+    }
+}
+
 }  // namespace
 }  // namespace recpad::test
