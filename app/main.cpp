@@ -66,7 +66,7 @@ bool takeGuess(const Options& options, GuessCommand& guess, std::string& problem
     if (!file) return false;
     guess.fileName = *file;
     guess.fileShown = shownArgument(*options.fileName);
-    guess.codePage = options.codePage ? findCodePage(*options.codePage) : 0;
+    guess.codePage = codePageIndex(options);
     return true;
 }
 
@@ -76,7 +76,7 @@ bool takeExport(const Options& options, CsvExport& job, std::string& problem) {
     job.fileName = *file;
     job.fileShown = shownArgument(*options.fileName);
     job.recordLength = std::stoi(*options.recordLength);  // checked: 1 to 2048
-    job.codePage = options.codePage ? findCodePage(*options.codePage) : 0;
+    job.codePage = codePageIndex(options);
     return true;
 }
 
@@ -101,7 +101,7 @@ int runEditor(const Options& options, const GivenAnswers& given, const Layout& l
         Editor editor(console);
         editor.given = given;
         editor.readOnly = options.readOnly;
-        editor.codePage = options.codePage ? findCodePage(*options.codePage) : 0;
+        editor.codePage = codePageIndex(options);
         editor.layout = layout;
         runProgram(editor);
     } catch (const ProgramEnd& e) {

@@ -198,6 +198,10 @@ std::span<const OptionEntry> optionTable() {
     return options;
 }
 
+int codePageIndex(const Options& o) {
+    return o.codePage ? findCodePage(*o.codePage) : 0;
+}
+
 ParsedCommandLine parseCommandLine(std::span<const char* const> arguments) {
     Reader reader{arguments, 0, {}, 0};
     reader.run();

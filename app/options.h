@@ -36,6 +36,9 @@ struct OptionEntry {
 
 std::span<const OptionEntry> optionTable();
 
+// The code page that -c names (an index of text/code_pages.h), or 0, code page 437, without it.
+int codePageIndex(const Options& options);
+
 // The options, or the problem to report; the problem names what is wrong, without the
 // program's name or the pointer to --help.
 struct ParsedCommandLine {

@@ -54,16 +54,6 @@ bool anyRowModified(Editor& ed) {
 
 }  // namespace
 
-std::string fitToRecord(const std::string& text, int32_t recordLength) {
-    std::string fitted = text.substr(0, std::size_t(recordLength));
-    fitted.resize(std::size_t(recordLength), ' ');
-    return fitted;
-}
-
-std::string pastEndText(int32_t recordLength, int codePage) {
-    return inCodePage(fitToRecord("PAST EOF", recordLength), codePage);
-}
-
 // Each page load and shift reads the file afresh: another program may have changed it while
 // the user looked at the page.
 void loadPage(Editor& ed) {

@@ -47,7 +47,7 @@ std::string messageField(const Scenario& s) {
 ProgramEnd runOn(Scenario& s, const std::string& file, const Keys& keys, int len = length) {
     s.writeFile("DATA.DAT", file);
     s.open("DATA.DAT", std::to_string(len));
-    if (file.size() % std::size_t(len) != 0) s.type("C");
+    if (file.size() % std::size_t(len) != 0) s.type(support::editAnyway);
     for (const Key& k : keys) s.press(k);
     return s.run();
 }

@@ -208,7 +208,7 @@ class Soak {
 
     void openFile() {
         s.open(fileName, std::to_string(length));
-        if (partial(int64_t(original.size()))) s.type("C");
+        if (partial(int64_t(original.size()))) s.type(support::editAnyway);
         outcome.keys += long(s.console.pendingKeys.size());
     }
 

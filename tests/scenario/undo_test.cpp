@@ -29,7 +29,7 @@ std::unique_ptr<Scenario> edit(const Keys& keys, const std::string& bytes = data
     auto s = std::make_unique<Scenario>();
     s->writeFile("DATA.DAT", bytes);
     s->open("DATA.DAT", std::to_string(length));
-    if (bytes.size() % length != 0) s->type("C");
+    if (bytes.size() % length != 0) s->type(support::editAnyway);
     for (const Key& k : keys) s->press(k);
     s->run();
     return s;

@@ -69,6 +69,9 @@ struct ScriptKey : Key {
     constexpr ScriptKey(const char* text) : Key(Key::byte(static_cast<unsigned char>(text[0]))) {}
 };
 
+// The answer to the partial-record warning that edits the file anyway.
+inline constexpr const char* editAnyway = "C";
+
 // A list of keys, built from repeats and pieces: seq({rep(key::right, 2), {"X"}}).
 using Keys = std::vector<ScriptKey>;
 
