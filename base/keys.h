@@ -3,6 +3,7 @@
 
 #include <cstdint>
 #include <string>
+#include <type_traits>
 
 namespace recpad {
 
@@ -50,6 +51,7 @@ struct Key {
     constexpr bool isControl() const { return kind == Kind::byte && code < ' '; }
     constexpr bool operator==(const Key&) const = default;
 };
+static_assert(std::is_trivially_copyable_v<Key> && sizeof(Key) <= 8, "a key is copied freely");
 
 // The keyboard's name of a key, as the manual and the help screen write it: "Ctrl-K", "PgDn",
 // "Esc", "A".
