@@ -5,12 +5,12 @@
 
 #include "app/options.h"
 #include "base/program_end.h"
-#include "editor/guess_list.h"
-#include "editor/window.h"
 #include "files/file_probe.h"
 #include "files/file_sample.h"
+#include "records/guess_lines.h"
 #include "records/length_guess.h"
 #include "text/code_pages.h"
+#include "text/display_codes.h"
 #include "text/glyphs.h"
 
 namespace recpad {
@@ -43,7 +43,8 @@ int guess(const GuessCommand& command) {
         return refusedStatus;
     }
     std::string text;
-    for (const GuessLine& line : likelyLengthLines(sample, command.codePage))
+    for (const GuessLine& line :
+         likelyLengthLines({sample.head, sample.tail, sample.length}, command.codePage))
         text += outputLine(line, command.codePage) + "\n";
     std::cout << text << std::flush;
     return std::cout ? 0 : refusedStatus;

@@ -16,6 +16,7 @@
 #include "console/screen/console.h"
 #include "console/terminal/signals.h"
 #include "console/terminal/terminal.h"
+#include "editor/commands.h"
 #include "editor/editor.h"
 #include "editor/startup.h"
 #include "files/record_file.h"
@@ -66,7 +67,7 @@ bool takeGuess(const Options& options, GuessCommand& guess, std::string& problem
     if (!file) return false;
     guess.fileName = *file;
     guess.fileShown = shownArgument(*options.fileName);
-    guess.codePage = options.codePage ? findCodePage(*options.codePage) : 0;
+    guess.codePage = codePageIndex(options);
     return true;
 }
 
@@ -76,7 +77,7 @@ bool takeExport(const Options& options, CsvExport& job, std::string& problem) {
     job.fileName = *file;
     job.fileShown = shownArgument(*options.fileName);
     job.recordLength = std::stoi(*options.recordLength);  // checked: 1 to 2048
-    job.codePage = options.codePage ? findCodePage(*options.codePage) : 0;
+    job.codePage = codePageIndex(options);
     return true;
 }
 
@@ -114,7 +115,7 @@ int runEditor(const Options& options, const GivenAnswers& given, const Layout& l
         Editor editor(console);
         editor.given = given;
         editor.readOnly = options.readOnly;
-        editor.codePage = options.codePage ? findCodePage(*options.codePage) : 0;
+        editor.codePage = codePageIndex(options);
         editor.layout = layout;
         runProgram(editor);
     } catch (const ProgramEnd& e) {
@@ -166,7 +167,7 @@ int main(int argc, char** argv) {
     CsvExport csv;
     ChangeCommand change;
     const bool batch = options.target.has_value();
-    if (problem.empty() && !options.help && !options.version) {
+    if (problem.empty() && !options.help && !options.version && !options.listKeys) {
         if (batch)
             takeTransfer(options, job, problem);
         else if (options.guess)
@@ -184,6 +185,7 @@ int main(int argc, char** argv) {
     }
     if (options.help) return printed(helpText());
     if (options.version) return printed(versionText());
+    if (options.listKeys) return printed(keyListText());
     if (batch) return runWithoutEditor(job, runBatchTransfer);
     if (options.guess) return runGuess(guess);
     if (options.csv) return runWithoutEditor(csv, runCsvExport);

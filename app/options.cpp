@@ -6,13 +6,12 @@
 #include <array>
 #include <cstdio>
 
+#include "records/record_length.h"
 #include "text/code_pages.h"
 
 namespace recpad {
 
 namespace {
-
-constexpr int maxLength = 2048;
 
 // The option table: one row per option, in the order --help lists them.
 const auto options = std::to_array<OptionEntry>({
@@ -26,6 +25,8 @@ const auto options = std::to_array<OptionEntry>({
      nullptr},
     {'h', "help", nullptr, "show this help and exit", &Options::help, nullptr},
     {'\0', "version", nullptr, "show the version and exit", &Options::version, nullptr},
+    {'\0', "list-keys", nullptr, "list the editor's keys and what each does, and exit",
+     &Options::listKeys, nullptr},
     {'c', "codepage", "CP", "show and type the records in code page CP (437)", nullptr,
      &Options::codePage},
     {'l', "layout", "LAYOUT", "name the fields of a record from a CSV file", nullptr,
@@ -74,7 +75,7 @@ bool isRecordLength(std::string_view text) {
         if (c < '0' || c > '9') return false;
         value = value * 10 + (c - '0');
     }
-    return value >= 1 && value <= maxLength;
+    return value >= 1 && value <= maxEditRecordLength;
 }
 
 // Reads the command line word by word; `problem` is set at the first fault.
@@ -183,9 +184,10 @@ std::string checkChange(const Options& o) {
     return {};
 }
 
-// What the options and arguments say together; --help and --version stand on their own.
+// What the options and arguments say together; --help, --version and --list-keys stand on
+// their own.
 std::string checkCombination(const Options& o) {
-    if (o.help || o.version) return {};
+    if (o.help || o.version || o.listKeys) return {};
     if (o.fileName && o.fileName->empty()) return "the FILE argument is empty";
     if (o.recordLength && !isRecordLength(*o.recordLength))
         return "LENGTH " + quoted(*o.recordLength) + " is not a whole number from 1 to 2048, or C";
@@ -250,6 +252,10 @@ std::string shownControls(std::string_view utf8) {
 
 std::span<const OptionEntry> optionTable() {
     return options;
+}
+
+int codePageIndex(const Options& o) {
+    return o.codePage ? findCodePage(*o.codePage) : 0;
 }
 
 ParsedCommandLine parseCommandLine(std::span<const char* const> arguments) {

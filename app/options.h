@@ -11,6 +11,7 @@ namespace recpad {
 struct Options {
     bool help = false;                        // -h, --help: usage on standard output
     bool version = false;                     // --version
+    bool listKeys = false;                    // --list-keys: the command table as text
     bool readOnly = false;                    // -R: the data file is never opened for writing
     std::optional<std::string> target;        // -t: the batch transfer's target
     bool force = false;                       // -f: a target that is not empty is emptied
@@ -40,6 +41,9 @@ struct OptionEntry {
 };
 
 std::span<const OptionEntry> optionTable();
+
+// The code page that -c names (an index of text/code_pages.h), or 0, code page 437, without it.
+int codePageIndex(const Options& options);
 
 // The options, or the problem to report; the problem names what is wrong, without the
 // program's name or the pointer to --help.

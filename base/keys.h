@@ -1,8 +1,9 @@
-// Keys: the PC key texts the program works with (one byte, or 0 and a scan code).
+// Keys: the value the key decoder makes of what was typed, and the PC names of its codes.
 #pragma once
 
+#include <cstdint>
 #include <string>
-#include <string_view>
+#include <type_traits>
 
 namespace recpad {
 
@@ -11,7 +12,9 @@ inline constexpr unsigned char shiftTab = 15, f1 = 59, f10 = 68, home = 71, up =
                                left = 75, right = 77, end = 79, down = 80, pgDn = 81, ins = 82,
                                del = 83, ctrlLeft = 115, ctrlRight = 116, ctrlEnd = 117,
                                ctrlPgDn = 118, ctrlPgUp = 132, f11 = 133, f12 = 134;
-}
+// Ctrl-@: the PC gives it as an extended key, so that a key of the byte 0 cannot arise.
+inline constexpr unsigned char ctrlAt = 3;
+}  // namespace scan
 
 // The control bytes the program names, each once: as keys (Ctrl with a letter is the letter's
 // code less 64) and as the codes the console acts on when it prints them.
@@ -26,26 +29,32 @@ constexpr unsigned char ctrl(char letter) {
 }
 }  // namespace control
 
-// The key text of an extended key.
-inline std::string extendedKey(unsigned char scanCode) {
-    return std::string{'\0', char(scanCode)};
-}
+// One key: a byte (a printable one, or a control key), an extended key by its PC scan code, or
+// a typed character by its Unicode code point. A typed character is a UTF-8 character from the
+// keyboard or anything of a paste but printable ASCII: always text, never a command, so that
+// the glyph of a control byte pasted into a record is typed and never runs that byte's command.
+// Where it lands, the code page in use says which byte it is.
+struct Key {
+    enum class Kind : uint8_t { none, byte, extended, character };
+    Kind kind = Kind::none;
+    unsigned char code = 0;  // the byte, or the scan code
+    char32_t character = 0;  // the code point of a typed character
 
-// A glyph key: a control byte (1-31) typed as the glyph that shows it, a UTF-8 character from
-// the keyboard or a paste. It is always a typed character, never a command. Its text is three
-// bytes, 0, 0 and the byte: being neither one byte nor two, it cannot be mistaken for a control
-// key or an extended key, and code that knows only those passes it by as an unbound key (a
-// prefix reading key[0] sees 0, as for any extended key). Glyphs of bytes from 32 on decode to
-// plain one-byte keys: none of those bytes is a command.
-inline std::string glyphKey(unsigned char byte) {
-    return std::string{'\0', '\0', char(byte)};
-}
-inline bool isGlyphKey(std::string_view key) {
-    return key.size() == 3 && key[0] == '\0' && key[1] == '\0';
-}
-// The byte a glyph key types.
-inline unsigned char glyphKeyByte(std::string_view key) {
-    return static_cast<unsigned char>(key[2]);
-}
+    static constexpr Key byte(unsigned char b) { return {Kind::byte, b, 0}; }
+    static constexpr Key extended(unsigned char scanCode) { return {Kind::extended, scanCode, 0}; }
+    static constexpr Key typed(char32_t c) { return {Kind::character, 0, c}; }
+
+    constexpr bool empty() const { return kind == Kind::none; }
+    constexpr bool isByte() const { return kind == Kind::byte; }
+    constexpr bool isExtended() const { return kind == Kind::extended; }
+    constexpr bool isCharacter() const { return kind == Kind::character; }
+    constexpr bool isControl() const { return kind == Kind::byte && code < ' '; }
+    constexpr bool operator==(const Key&) const = default;
+};
+static_assert(std::is_trivially_copyable_v<Key> && sizeof(Key) <= 8, "a key is copied freely");
+
+// The keyboard's name of a key, as the manual and the help screen write it: "Ctrl-K", "PgDn",
+// "Esc", "A".
+std::string keyName(Key key);
 
 }  // namespace recpad

@@ -1,4 +1,4 @@
-// Ctrl-K and its second key. The transfer copies the data file to a new file, leaving out every
+// Ctrl-K's commands and Ctrl-B. The transfer copies the data file to a new file, leaving out every
 // record that is the deleted-record marker, and goes back to editing.
 #include "editor/block_commands.h"
 
@@ -37,8 +37,8 @@ char askOverwrite(Editor& ed) {
     console.printText(" exists!", true);
     console.printText("Overwrite it? (Y/N): ");
     for (;;) {
-        std::string key = waitForKey(console);
-        char answer = key.size() == 1 ? upperCase(key[0]) : '\0';
+        const Key key = waitForKey(console);
+        char answer = key.isByte() ? upperCase(char(key.code)) : '\0';
         if (answer == 'Y' || answer == 'N') {
             ed.state.recordLengthText = std::string(1, answer);
             return answer;
@@ -96,27 +96,10 @@ void reportTransfer(Editor& ed, bool complete) {
     console.printNumber(ed.state.transferredCount);
     console.printText("records transferred.", true);
     console.printText("Press any key to continue: ");
-    ed.state.lastKey = waitForKey(console);
+    waitForKey(console);
 }
 
 }  // namespace
-
-char readSecondKey(Editor& ed) {
-    auto k = static_cast<unsigned char>(waitForKey(ed.console)[0]);
-    if (k < 32) k = static_cast<unsigned char>(k + 64);
-    ed.state.lastKey = std::string(1, upperCase(char(k)));
-    return ed.state.lastKey[0];
-}
-
-void blockCommand(Editor& ed) {
-    readSecondKey(ed);
-    // Any other key, an extended one included (it yields '@'), ends the turn.
-    if (ed.state.lastKey == "Q") quitEditing(ed);
-    // Nothing of a read-only session is to be written: Done ends as Quit does.
-    if (ed.state.lastKey == "D" && ed.readOnly) quitEditing(ed);
-    if (ed.state.lastKey == "D") finishEditing(ed);
-    if (ed.state.lastKey == "T") transferRecords(ed);
-}
 
 void quitEditing(Editor& ed) {
     RecordFile::closeAll();
@@ -157,6 +140,21 @@ void transferRecords(Editor& ed) {
     target.finish();
     reportTransfer(ed, complete);
     leaveDialogue(ed);
+}
+
+// The page is dropped unwritten: edits not yet written by a move are discarded, as the user
+// asked, and the next editor start reads the page from the file again. The undo history goes
+// with it: the next start may give the file another record length.
+void returnToLengthPrompt(Editor& ed) {
+    // Under a name that leads elsewhere, or nowhere, the length question would open another
+    // file or none: refused as a write is.
+    if (!fileStillNamed(ed)) return;
+    ed.history.clear();
+    ed.console.clearScreen();
+    storeFileLength(ed.state, ed.dataFile.fileLength());
+    ed.state.recordLengthText.clear();
+    ed.dataFile.close();
+    ed.leavingLoop = true;
 }
 
 }  // namespace recpad

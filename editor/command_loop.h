@@ -7,8 +7,8 @@ namespace recpad {
 
 void startEditor(Editor& ed);
 void commandLoop(Editor& ed);
-void mapControlKey(Editor& ed);
-void dispatchKey(Editor& ed);
-void returnToLengthPrompt(Editor& ed);
+// Runs the key's command, as the command table says, with what every command shares: the
+// read-only refusal, undo's record of the change, the prefixes and Ctrl-P.
+void dispatchKey(Editor& ed, Key key);
 
 }  // namespace recpad

@@ -1,22 +1,25 @@
-// The editor's context: the editing state, the page buffer, the data file, the extended-key
-// table and the console. Every handler is a free function over it.
+// The editor's context: the editing state, the page buffer, the data file and the console.
+// Every handler is a free function over it.
 #pragma once
 
+#include <algorithm>
 #include <array>
 #include <cstdint>
+#include <limits>
 #include <optional>
 #include <string>
 
+#include "base/keys.h"
 #include "console/screen/console.h"
 #include "editor/history.h"
 #include "editor/screen_layout.h"
 #include "files/record_file.h"
 #include "records/find_request.h"
 #include "records/layout.h"
+#include "records/record_length.h"
 
 namespace recpad {
 
-inline constexpr int maxEditRecordLength = 2048;
 inline constexpr unsigned char deletedByte = 250;
 
 struct EditorState {
@@ -32,32 +35,31 @@ struct EditorState {
     int32_t recordColumn = 0;      // leftColumn + cursorColumn - 1
     int32_t insertMode = 0;        // 1 insert, 0 overtype
     int32_t literalNext = 0;       // 1: the next control key is typed as a character
-    std::string lastKey;           // the key being dispatched: one byte, or 0 and a scan code
+    Key lastKey;                   // the key being dispatched
     std::string targetName;        // the transfer's target as typed
     int32_t transferredCount = 0;  // records written to the target so far
 };
 
-struct PageBuffer {
-    std::array<std::string, windowRows> rows;  // window rows 1-20
-    std::array<bool, windowRows> modified{};   // edited since last filled or written clean
-    // For undo: which state of its record each row holds, and which the file holds under it.
-    std::array<RowState, windowRows> states{};
-    std::array<RowState, windowRows> fileStates{};
+// One row of the window and what undo needs to know of it.
+struct PageRow {
+    std::string text;
+    bool modified = false;  // edited since last filled or written clean
+    // For undo: which state of its record the row holds, and which the file holds under it.
+    RowState state = 0;
+    RowState fileState = 0;
     // A row past the end put back by an undo shows "PAST EOF" again; writing it puts back the
     // bytes the file held there instead.
-    std::array<std::string, windowRows> restores;
-
-    std::string& row(int i) { return rows[i - 1]; }
-    bool& flag(int i) { return modified[i - 1]; }
-    RowState& state(int i) { return states[i - 1]; }
-    RowState& fileState(int i) { return fileStates[i - 1]; }
-    std::string& restore(int i) { return restores[i - 1]; }
+    std::string restore;
 };
 
-// The thirteen two-byte keys the editor binds, built once at start-up.
-struct ExtendedKeys {
-    std::string home, end, left, right, up, down, pgUp, pgDn, ctrlPgUp, ctrlPgDn, ins, del,
-        shiftTab;
+struct PageBuffer {
+    std::array<PageRow, windowRows> rows;  // window rows 1-20
+
+    std::string& row(int i) { return rows[i - 1].text; }
+    bool& flag(int i) { return rows[i - 1].modified; }
+    RowState& state(int i) { return rows[i - 1].state; }
+    RowState& fileState(int i) { return rows[i - 1].fileState; }
+    std::string& restore(int i) { return rows[i - 1].restore; }
 };
 
 // Answers to the first two prompts given on the command line; each is used once, as if typed.
@@ -72,7 +74,6 @@ struct Editor {
     EditorState state;
     PageBuffer page;
     RecordFile dataFile;
-    ExtendedKeys keys;
     GivenAnswers given;
     History history;
     bool readOnly = false;                // the data file is opened read-only; no row changes
@@ -84,10 +85,17 @@ struct Editor {
 
 // The next key. pollKey waits for one itself; it answers nothing after a resize or a signal
 // that the console dealt with, and the wait simply goes on.
-inline std::string waitForKey(Console& console) {
-    std::string key;
+inline Key waitForKey(Console& console) {
+    Key key;
     while (key.empty()) key = console.pollKey();
     return key;
+}
+
+// recordLength holds the file's length during the dialogue, as far as it can; fileLength holds
+// all of it, and is what the candidate lists divide.
+inline void storeFileLength(EditorState& st, int64_t length) {
+    st.fileLength = length;
+    st.recordLength = int32_t(std::min<int64_t>(length, std::numeric_limits<int32_t>::max()));
 }
 
 }  // namespace recpad

@@ -15,8 +15,6 @@ namespace recpad {
 // made it, or one given when the row was read from the file. Tokens only grow.
 using RowState = uint64_t;
 
-enum class ChangeKind : uint8_t { typed, literal, deleteAt, deleteBefore, markDeleted };
-
 struct Change {
     RowState token = 0;   // the state this change made
     RowState before = 0;  // the state it changed
@@ -29,7 +27,7 @@ struct Change {
     uint32_t inserted = 0;
     int32_t leftColumn = 1;  // the cursor before the change
     uint8_t cursorColumn = 1;
-    ChangeKind kind = ChangeKind::typed;
+    const char* kind = "";    // what the step messages call it: the command table's undo kind
     bool flagBefore = false;  // the row's modified flag before the change
     bool wholeRow = false;    // past the end, where the row shows text the file does not hold
 

@@ -1,11 +1,9 @@
 // Moving along the current row. The window moves sideways in steps of 40 columns; at the two
-// ends of a record the key is handed on as Up or Down, so the vertical move runs in the same
-// turn with the column this handler chose. The page buffer is never changed here.
+// ends of a record the move goes on as Up or Down, so the vertical move runs in the same turn
+// with the column this handler chose. The page buffer is never changed here.
 #include "editor/horizontal.h"
 
-#include <string>
-
-#include "editor/command_loop.h"
+#include "editor/vertical.h"
 #include "editor/window.h"
 
 namespace recpad {
@@ -28,11 +26,6 @@ int32_t originShowing(int32_t column) {
     int32_t left = 1;
     while (column - left > screenColumns - 1) left += windowStep;
     return left;
-}
-
-void handOn(Editor& ed, const std::string& key) {
-    ed.state.lastKey = key;
-    dispatchKey(ed);
 }
 
 }  // namespace
@@ -73,7 +66,7 @@ void moveLeft(Editor& ed) {
     st.leftColumn = originShowing(st.recordLength);
     redrawWindow(ed);
     placeCursor(ed, st.recordLength - st.leftColumn + 1);
-    handOn(ed, ed.keys.up);
+    lineUp(ed);
 }
 
 void moveRight(Editor& ed) {
@@ -83,7 +76,7 @@ void moveRight(Editor& ed) {
         st.leftColumn = 1;
         redrawWindow(ed);
         placeCursor(ed, 1);
-        handOn(ed, ed.keys.down);
+        lineDown(ed);
         return;
     }
     if (st.cursorColumn < screenColumns) {

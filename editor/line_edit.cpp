@@ -5,7 +5,7 @@
 #include <algorithm>
 #include <cstddef>
 
-#include "editor/command_loop.h"
+#include "editor/horizontal.h"
 #include "editor/status_area.h"
 #include "editor/window.h"
 #include "text/code_pages.h"
@@ -46,21 +46,22 @@ void stepPastTyped(Editor& ed) {
         repaintCursorRow(ed);
 }
 
-void insertKey(Editor& ed) {
+void insertBytes(Editor& ed, std::string_view bytes) {
     std::string& text = cursorRowText(ed);
     // Beyond the end of a shortened row the key joins the row's end, not the cursor column.
     std::size_t at = std::min(cursorIndex(ed), text.size());
-    text.insert(at, ed.state.lastKey);
+    text.insert(at, bytes);
     stepPastTyped(ed);
 }
 
-void overtypeKey(Editor& ed) {
+// Only the first byte of an extended key's two replaces the byte under the cursor.
+void overtypeByte(Editor& ed, char byte) {
     std::string& text = cursorRowText(ed);
     std::size_t at = cursorIndex(ed);
     // Beyond the end of a shortened row the byte goes where the cursor shows it, the gap
     // filled with the blanks the window shows there (and a write would pad with).
     if (text.size() <= at) text.resize(at + 1, ' ');
-    text[at] = ed.state.lastKey[0];
+    text[at] = byte;
     stepPastTyped(ed);
 }
 
@@ -85,52 +86,39 @@ void showCharacterInCodePage(Editor& ed, unsigned char code) {
         std::string(std::size_t(messageColumn + widest - console.currentColumn()), ' '));
 }
 
-void typeKey(Editor& ed) {
+void typeBytes(Editor& ed, std::string_view bytes) {
     markModified(ed);
     if (ed.state.insertMode == 1)
-        insertKey(ed);
+        insertBytes(ed, bytes);
     else
-        overtypeKey(ed);
+        overtypeByte(ed, bytes[0]);
 }
 
-// -1: the code page cannot hold the character, and it is dropped.
-void typeByteOf(Editor& ed, int byte) {
-    if (byte < 0) return;
-    ed.state.lastKey = std::string(1, char(byte));
-    typeKey(ed);
+// The byte the key stores in a record read in the code page, or -1.
+int byteOfKey(Key key, int page) {
+    if (key.isCharacter()) return byteTypedAs(page, key.character);
+    return page == 0 ? key.code : byteTyped(page, key.code);
 }
 
 }  // namespace
 
-bool refusedReadOnly(Editor& ed) {
-    if (!ed.readOnly) return false;
-    ed.console.bell();
-    blankMessageField(ed);
-    ed.console.moveCursor(messageRow, messageColumn);
-    ed.console.printText("READ ONLY");
-    placeCursor(ed);
-    return true;
-}
-
-// A typed character in another code page becomes the byte that shows it there; a control key
-// after Ctrl-P stays the byte it is.
 void typeCharacter(Editor& ed) {
-    if (refusedReadOnly(ed)) return;
-    const std::string& key = ed.state.lastKey;
-    auto first = static_cast<unsigned char>(key[0]);
-    if (ed.codePage != 0 && key.size() == 1 && first >= ' ')
-        typeByteOf(ed, byteTyped(ed.codePage, first));
-    else
-        typeKey(ed);
+    const int byte = byteOfKey(ed.state.lastKey, ed.codePage);
+    if (byte < 0) {
+        ed.console.bell();
+        return;
+    }
+    const char typed = char(byte);
+    typeBytes(ed, std::string_view(&typed, 1));
 }
 
-void typeGlyph(Editor& ed) {
-    if (refusedReadOnly(ed)) return;
-    typeByteOf(ed, byteTyped(ed.codePage, static_cast<unsigned char>(ed.state.lastKey[0])));
+void typeLiteral(Editor& ed) {
+    const Key key = ed.state.lastKey;
+    const char bytes[] = {key.isExtended() ? '\0' : char(key.code), char(key.code)};
+    typeBytes(ed, key.isExtended() ? std::string_view(bytes, 2) : std::string_view(bytes, 1));
 }
 
 void deleteAtCursor(Editor& ed) {
-    if (refusedReadOnly(ed)) return;
     markModified(ed);
     std::string& text = cursorRowText(ed);
     std::size_t at = cursorIndex(ed);
@@ -139,7 +127,6 @@ void deleteAtCursor(Editor& ed) {
 }
 
 void deleteBeforeCursor(Editor& ed) {
-    if (refusedReadOnly(ed)) return;
     if (ed.state.recordColumn < 2) {
         ed.console.bell();
         return;
@@ -149,8 +136,7 @@ void deleteBeforeCursor(Editor& ed) {
     if (before < text.size()) text.erase(before, 1);
     markModified(ed);
     repaintCursorRow(ed);
-    ed.state.lastKey = ed.keys.left;
-    dispatchKey(ed);
+    moveLeft(ed);
 }
 
 void toggleInsertMode(Editor& ed) {
@@ -165,7 +151,6 @@ void armLiteralNext(Editor& ed) {
 }
 
 void markRecordDeleted(Editor& ed) {
-    if (refusedReadOnly(ed)) return;
     cursorRowText(ed).assign(std::size_t(ed.state.recordLength), char(deletedByte));
     markModified(ed);
     repaintCursorRow(ed);

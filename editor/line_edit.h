@@ -5,14 +5,12 @@
 
 namespace recpad {
 
-// In a read-only session: the bell and "READ ONLY" in the message field, the cursor back in
-// place, and true: the command that would change a row does nothing.
-bool refusedReadOnly(Editor& ed);
-
+// The key in lastKey typed into the row: a byte from the blank up, or a typed character, as
+// the byte of the code page that shows it. A character the page has no byte for is dropped
+// with the bell, so that a paste cannot go on shifted without a sound.
 void typeCharacter(Editor& ed);
-// A glyph key, its CP437 byte in lastKey: the byte that shows the glyph in the code page, even
-// one below the blank.
-void typeGlyph(Editor& ed);
+// After Ctrl-P: the key in lastKey as it is, a control byte, or 0 and a scan code.
+void typeLiteral(Editor& ed);
 void deleteAtCursor(Editor& ed);
 void deleteBeforeCursor(Editor& ed);
 void toggleInsertMode(Editor& ed);

@@ -52,27 +52,7 @@ bool anyRowModified(Editor& ed) {
     return false;
 }
 
-// Each row takes its flag and its undo states along.
-template <typename Rotate>
-void rotateRows(PageBuffer& page, Rotate rotate) {
-    rotate(page.rows);
-    rotate(page.modified);
-    rotate(page.states);
-    rotate(page.fileStates);
-    rotate(page.restores);
-}
-
 }  // namespace
-
-std::string fitToRecord(const std::string& text, int32_t recordLength) {
-    std::string fitted = text.substr(0, std::size_t(recordLength));
-    fitted.resize(std::size_t(recordLength), ' ');
-    return fitted;
-}
-
-std::string pastEndText(int32_t recordLength, int codePage) {
-    return inCodePage(fitToRecord("PAST EOF", recordLength), codePage);
-}
 
 // Each page load and shift reads the file afresh: another program may have changed it while
 // the user looked at the page.
@@ -94,7 +74,7 @@ void shiftPageForward(Editor& ed) {
     if (page.flag(1)) writeRow(ed, 1);
     ++ed.state.topRecord;
     ed.dataFile.forgetReadAhead();
-    rotateRows(page, [](auto& rows) { std::rotate(rows.begin(), rows.begin() + 1, rows.end()); });
+    std::rotate(page.rows.begin(), page.rows.begin() + 1, page.rows.end());
     fillRow(ed, windowRows);
 }
 
@@ -104,8 +84,7 @@ void shiftPageBack(Editor& ed) {
         fitLeavingRow(ed, windowRows);
         writeRow(ed, windowRows);
     }
-    rotateRows(page,
-               [](auto& rows) { std::rotate(rows.rbegin(), rows.rbegin() + 1, rows.rend()); });
+    std::rotate(page.rows.rbegin(), page.rows.rbegin() + 1, page.rows.rend());
     --ed.state.topRecord;
     ed.dataFile.forgetReadAhead();
     fillRow(ed, 1);

@@ -4,12 +4,10 @@
 #include <string>
 
 #include "editor/editor.h"
+#include "records/record_text.h"
 
 namespace recpad {
 
-std::string fitToRecord(const std::string& text, int32_t recordLength);
-// "PAST EOF" fitted to the record length, as the bytes that show it in the code page.
-std::string pastEndText(int32_t recordLength, int codePage = 0);
 void loadPage(Editor& ed);
 void flushPage(Editor& ed, bool clearFlags);
 void shiftPageForward(Editor& ed);

@@ -28,8 +28,8 @@ constexpr const char* lengthPrompt = "Record length (1-2048, or C to compute): "
 constexpr int fewCandidates = 5;
 constexpr int64_t int32Max = std::numeric_limits<int32_t>::max();
 
-bool isLetterC(const std::string& text) {
-    return text == "C" || text == "c";
+bool isLetterC(Key key) {
+    return key == Key::byte('C') || key == Key::byte('c');
 }
 
 void showBanner(Console& console) {
@@ -124,29 +124,6 @@ int printDivisors(Console& console, int64_t length) {
 
 }  // namespace
 
-void storeFileLength(EditorState& st, int64_t length) {
-    st.fileLength = length;
-    st.recordLength = int32_t(std::min(length, int32Max));
-}
-
-ExtendedKeys buildExtendedKeys() {
-    ExtendedKeys keys;
-    keys.home = extendedKey(scan::home);
-    keys.end = extendedKey(scan::end);
-    keys.left = extendedKey(scan::left);
-    keys.right = extendedKey(scan::right);
-    keys.up = extendedKey(scan::up);
-    keys.down = extendedKey(scan::down);
-    keys.pgUp = extendedKey(scan::pgUp);
-    keys.pgDn = extendedKey(scan::pgDn);
-    keys.ctrlPgUp = extendedKey(scan::ctrlPgUp);
-    keys.ctrlPgDn = extendedKey(scan::ctrlPgDn);
-    keys.ins = extendedKey(scan::ins);
-    keys.del = extendedKey(scan::del);
-    keys.shiftTab = extendedKey(scan::shiftTab);
-    return keys;
-}
-
 void selectFile(Editor& ed) {
     for (;;) {
         ed.state.fileName = answer(ed.console, fileNamePrompt, ed.given.fileName);
@@ -226,7 +203,6 @@ OpenResult warnPartialRecord(Editor& ed) {
 
 void runProgram(Editor& ed) {
     ed.console.clearScreen();
-    ed.keys = buildExtendedKeys();
     showBanner(ed.console);
     selectFile(ed);
     for (;;) {

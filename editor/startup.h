@@ -10,11 +10,6 @@ namespace recpad {
 // noFile: the name leads to no file, or an empty one, any more; the name is asked again.
 enum class OpenResult { edit, askAgain, noFile };
 
-// recordLength holds the file's length during the dialogue, as far as it can; fileLength holds
-// all of it, and is what the candidate lists divide.
-void storeFileLength(EditorState& st, int64_t length);
-
-ExtendedKeys buildExtendedKeys();
 void selectFile(Editor& ed);
 void chooseRecordLength(Editor& ed);
 void listCandidateLengths(Editor& ed);

@@ -7,7 +7,6 @@
 #include <cstdint>
 #include <string>
 
-#include "editor/line_edit.h"
 #include "editor/page_buffer.h"
 #include "editor/status_area.h"
 #include "editor/window.h"
@@ -15,22 +14,6 @@
 namespace recpad {
 
 namespace {
-
-const char* kindName(ChangeKind kind) {
-    switch (kind) {
-        case ChangeKind::typed:
-            return "typing";
-        case ChangeKind::literal:
-            return "Ctrl-P";
-        case ChangeKind::deleteAt:
-            return "Del";
-        case ChangeKind::deleteBefore:
-            return "Backspace";
-        case ChangeKind::markDeleted:
-            return "Ctrl-Y";
-    }
-    return "";
-}
 
 int64_t recordOfRow(const Editor& ed, int row) {
     return int64_t{ed.state.topRecord} + row - 1;
@@ -78,7 +61,7 @@ void showStep(Editor& ed, int row, const Change& change, bool moved, const std::
 }
 
 std::string stepText(const char* done, const Change& change, std::size_t left) {
-    return std::string(done) + ": " + kindName(change.kind) + ", " + std::to_string(left) + " left";
+    return std::string(done) + ": " + change.kind + ", " + std::to_string(left) + " left";
 }
 
 void refuse(Editor& ed, const char* why) {
@@ -88,7 +71,7 @@ void refuse(Editor& ed, const char* why) {
 
 }  // namespace
 
-void recordEdit(Editor& ed, void (*edit)(Editor&), ChangeKind kind) {
+void recordEdit(Editor& ed, void (*edit)(Editor&), const char* kind) {
     EditorState& st = ed.state;
     PageBuffer& page = ed.page;
     const int row = st.cursorRow;
@@ -114,7 +97,6 @@ void recordEdit(Editor& ed, void (*edit)(Editor&), ChangeKind kind) {
 }
 
 void undoChange(Editor& ed) {
-    if (refusedReadOnly(ed)) return;
     History& history = ed.history;
     if (history.undoable() == 0) {
         refuse(ed, "Nothing to undo");
@@ -134,7 +116,6 @@ void undoChange(Editor& ed) {
 }
 
 void redoChange(Editor& ed) {
-    if (refusedReadOnly(ed)) return;
     History& history = ed.history;
     if (history.redoable() == 0) {
         refuse(ed, "Nothing to redo");

@@ -5,8 +5,8 @@
 
 namespace recpad {
 
-// Runs an edit of the current row and keeps what it changed in the history.
-void recordEdit(Editor& ed, void (*edit)(Editor&), ChangeKind kind);
+// Runs an edit of the current row and keeps what it changed in the history, as `kind`.
+void recordEdit(Editor& ed, void (*edit)(Editor&), const char* kind);
 void undoChange(Editor& ed);
 void redoChange(Editor& ed);
 

@@ -5,13 +5,11 @@
 #include <string_view>
 
 #include "editor/editor.h"
+#include "text/display_codes.h"
 
 namespace recpad {
 
 std::string visibleSlice(Editor& ed, int row);  // exactly 80 bytes
-// The bytes with the display codes the window shows them by: the bytes the console would act
-// on become the codes of their look-alikes, so that each takes one cell.
-std::string shownAsInWindow(std::string_view text);
 void printSubstituted(Editor& ed, std::string_view text);
 // Record bytes from the cursor on, as a window row shows them in the session's code page.
 void printRecordBytes(Editor& ed, std::string_view bytes);

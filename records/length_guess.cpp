@@ -14,11 +14,13 @@
 #include <cstring>
 #include <numeric>
 
+#include "records/record_length.h"
+
 namespace recpad {
 
 namespace {
 
-constexpr int32_t maxLength = 2048;
+constexpr int32_t maxLength = maxEditRecordLength;
 constexpr unsigned char endOfFileByte = 0x1A;
 
 constexpr std::size_t lagWindow = std::size_t{64} << 10;      // bytes compared per length

@@ -282,6 +282,14 @@ int byteTyped(int page, unsigned char key) {
     return showsAsCharacter(page, key) ? -1 : key;
 }
 
+int byteTypedAs(int page, char32_t character) {
+    const int glyph = byteForGlyph(character);
+    if (page == 0) return glyph;
+    const int shown = byteShowing(page, character);
+    if (shown >= 0) return shown;
+    return glyph >= 0 && !showsAsCharacter(page, static_cast<unsigned char>(glyph)) ? glyph : -1;
+}
+
 EncodedText typedInPage(std::string_view cp437Text, int page) {
     EncodedText text;
     for (char c : cp437Text) {
@@ -299,11 +307,7 @@ EncodedText utf8InPage(std::string_view utf8, int page) {
     EncodedText text;
     for (std::size_t at = 0; at < utf8.size();) {
         const char32_t c = nextUtf8(utf8, at);
-        int b = c == replacement ? -1 : byteShowing(page, c);
-        if (b < 0 && c != replacement) {
-            const int glyph = byteForGlyph(c);
-            if (glyph >= 0 && !showsAsCharacter(page, static_cast<unsigned char>(glyph))) b = glyph;
-        }
+        const int b = c == replacement ? -1 : byteTypedAs(page, c);
         if (b < 0) {
             text.missing = c;
             return text;

@@ -46,6 +46,10 @@ std::optional<PageByte> pageByteShowing(char32_t character);
 // page: the byte showing that character; else the byte itself where the page draws it by that
 // glyph; else -1, dropped.
 int byteTyped(int page, unsigned char key);
+// The same for a typed character by its code point: the byte of the page showing it; else the
+// CP437 byte of that glyph where the page draws that byte by it; else -1, dropped. In code
+// page 437, the byte of the glyph.
+int byteTypedAs(int page, char32_t character);
 // A CP437 text as the page's bytes that show it; a character it has no byte for is left out.
 std::string inCodePage(std::string_view cp437Text, int page);
 

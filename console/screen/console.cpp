@@ -240,4 +240,21 @@ Cell Console::penCell(unsigned char byte) const {
     return {byte, static_cast<unsigned char>(foreground), static_cast<unsigned char>(background)};
 }
 
+Console::Picture Console::picture() const {
+    return {cells,      cursorRow,  cursorColumn,  regionTop,  regionBottom,
+            foreground, background, cursorVisible, cursorShape};
+}
+
+void Console::show(const Picture& p) {
+    cells = p.cells;
+    cursorRow = p.cursorRow;
+    cursorColumn = p.cursorColumn;
+    regionTop = p.regionTop;
+    regionBottom = p.regionBottom;
+    foreground = p.foreground;
+    background = p.background;
+    cursorVisible = p.cursorVisible;
+    cursorShape = p.cursorShape;
+}
+
 }  // namespace recpad

@@ -12,6 +12,8 @@
 #include <string>
 #include <string_view>
 
+#include "base/keys.h"
+
 namespace recpad {
 
 inline constexpr int screenRows = 25;
@@ -75,9 +77,9 @@ class Console {
     // no terminal, where the model is all there is to see.
     bool frameDue();
 
-    // Input. pollKey gives "" (nothing yet), one byte, or 0 and a scan code. On a terminal it
-    // blocks in poll(2) until there is something to return, so callers may loop on it freely.
-    std::string pollKey();
+    // Input. pollKey gives a key, or an empty one (nothing yet). On a terminal it blocks in
+    // poll(2) until there is something to return, so callers may loop on it freely.
+    Key pollKey();
     void discardPendingKeys();
     // For long work that the user may stop, asked as often as it likes (every block of a file):
     // true when Esc or Ctrl-C has been typed, which is then dropped with the keys before it;
@@ -95,7 +97,7 @@ class Console {
 
     // Keys waiting to be read: the terminal backend fills this, scenario tests script it.
     // When it is empty and no terminal is attached, input has ended.
-    std::deque<std::string> pendingKeys;
+    std::deque<Key> pendingKeys;
     // Called on entry to every pollKey, before the keys waiting are looked at: a test watches
     // the program between keys there, and may queue the next ones. Empty in the program.
     std::function<void()> beforePoll;
@@ -118,6 +120,16 @@ class Console {
     // True when the keys come from a terminal and the screen is drawn on one: the closing
     // dialogue is shown.
     bool interactive = false;
+
+    // Everything the screen shows, to be put back as it was after a screen of another kind.
+    struct Picture {
+        std::array<std::array<Cell, screenColumns>, screenRows> cells;
+        int cursorRow, cursorColumn, regionTop, regionBottom, foreground, background;
+        bool cursorVisible;
+        CursorShape cursorShape;
+    };
+    Picture picture() const;
+    void show(const Picture& p);
 
   private:
     friend class LineInput;  // the line input redraws its own cells (line_input.h)

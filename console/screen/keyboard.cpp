@@ -7,7 +7,7 @@
 
 namespace recpad {
 
-std::string Console::pollKey() {
+Key Console::pollKey() {
     if (beforePoll) beforePoll();
     if (pendingKeys.empty()) {
         if (!terminal) throw ProgramEnd{ProgramEnd::Kind::inputEnded};
@@ -15,7 +15,7 @@ std::string Console::pollKey() {
         if (!terminal.readInput(*this)) throw ProgramEnd{ProgramEnd::Kind::inputEnded};
         if (pendingKeys.empty()) return {};  // a resize: nothing typed
     }
-    std::string key = std::move(pendingKeys.front());
+    const Key key = pendingKeys.front();
     pendingKeys.pop_front();
     return key;
 }
@@ -33,8 +33,8 @@ bool Console::cancelKeyTyped() {
         keyboardLooked = now;
         terminal.takeWaitingInput(*this);
     }
-    auto cancel = std::find_if(pendingKeys.begin(), pendingKeys.end(), [](const std::string& k) {
-        return k.size() == 1 && (k[0] == char(control::escape) || k[0] == char(control::breakKey));
+    auto cancel = std::find_if(pendingKeys.begin(), pendingKeys.end(), [](Key k) {
+        return k == Key::byte(control::escape) || k == Key::byte(control::breakKey);
     });
     if (cancel == pendingKeys.end()) return false;
     pendingKeys.erase(pendingKeys.begin(), cancel + 1);

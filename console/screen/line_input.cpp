@@ -5,6 +5,7 @@
 
 #include "base/keys.h"
 #include "base/program_end.h"
+#include "text/glyphs.h"
 
 namespace recpad {
 
@@ -67,7 +68,7 @@ std::string LineInput::echo(std::string_view answer) {
 
 std::string LineInput::run() {
     for (;;) {
-        std::string key = con.pollKey();
+        const Key key = con.pollKey();
         if (!key.empty() && handleKey(key)) break;
     }
     con.newLine();
@@ -83,17 +84,19 @@ std::optional<std::string> LineInput::runOrLeave() {
 }
 
 // True when the key ends the input.
-bool LineInput::handleKey(const std::string& key) {
-    if (isGlyphKey(key)) {
-        typeByte(glyphKeyByte(key));  // a character, whatever its byte: never a command here
-    } else if (key.size() == 2 && key[0] == '\0') {
-        handleExtended(static_cast<unsigned char>(key[1]));
-    } else if (key.size() == 1) {
-        auto byte = static_cast<unsigned char>(key[0]);
-        if (byte == control::enter) return true;
-        left = leavable && (byte == control::escape || byte == control::breakKey);
+// A typed character is text, whatever its byte: never a command here. One that code page 437
+// cannot show is dropped, as the line is CP437 text.
+bool LineInput::handleKey(Key key) {
+    if (key.isCharacter()) {
+        const int byte = byteForGlyph(key.character);
+        if (byte >= 0) typeByte(static_cast<unsigned char>(byte));
+    } else if (key.isExtended()) {
+        handleExtended(key.code);
+    } else {
+        if (key.code == control::enter) return true;
+        left = leavable && (key.code == control::escape || key.code == control::breakKey);
         if (left) return true;
-        handleByte(byte);
+        handleByte(key.code);
     }
     return false;
 }

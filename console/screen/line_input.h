@@ -43,7 +43,7 @@ class LineInput {
     std::vector<int> segmentRows;  // screen row of each segment, lostRow once scrolled away
     std::uint64_t seenScrolls;
 
-    bool handleKey(const std::string& key);
+    bool handleKey(Key key);
     void handleExtended(unsigned char code);
     void handleByte(unsigned char byte);
 

@@ -1,4 +1,4 @@
-// Terminal input bytes to PC key texts. Escape sequences are matched whole against a table;
+// Terminal input bytes to keys. Escape sequences are matched whole against a table;
 // one that is complete but unknown is dropped whole, so it never types loose bytes.
 #include "console/terminal/key_decoder.h"
 
@@ -85,8 +85,8 @@ constexpr std::string_view pasteStartMarker = "[200~", pasteEndMarker = "\x1b[20
 constexpr std::string_view x10Mouse = "[M";
 constexpr std::size_t x10MouseLength = 6;
 
-DecodedKey key(std::string text, std::size_t used) {
-    return {DecodedKey::Status::key, std::move(text), used};
+DecodedKey key(Key k, std::size_t used) {
+    return {DecodedKey::Status::key, k, used};
 }
 DecodedKey dropped(std::size_t used) {
     return {DecodedKey::Status::dropped, {}, used};
@@ -95,7 +95,7 @@ DecodedKey incomplete() {
     return {};
 }
 DecodedKey loneEsc() {
-    return key(std::string(1, char(esc)), 1);
+    return key(Key::byte(esc), 1);
 }
 
 bool inRange(unsigned char c, unsigned char low, unsigned char high) {
@@ -155,13 +155,12 @@ DecodedKey decodeEscape(std::string_view bytes, bool final) {
     for (std::string_view report : reports)
         if (body == report) return dropped(length);
     for (const Sequence& s : sequences)
-        if (s.bytes == body) return key(extendedKey(s.scanCode), length);
+        if (s.bytes == body) return key(Key::extended(s.scanCode), length);
     return dropped(length);
 }
 
-// A UTF-8 character becomes the CP437 byte that shows it; one with no glyph is dropped whole.
-// The glyph of a control byte gives a glyph key, so that a pasted or typed glyph is typed and
-// never runs the command of its byte.
+// A UTF-8 character is a typed character, whatever it is: the code page it is typed in says
+// which byte it becomes, or that it has none.
 DecodedKey decodeUtf8(std::string_view bytes, bool final) {
     auto lead = static_cast<unsigned char>(bytes[0]);
     std::size_t length = lead >= 0xF0 ? 4 : lead >= 0xE0 ? 3 : 2;
@@ -174,17 +173,17 @@ DecodedKey decodeUtf8(std::string_view bytes, bool final) {
         c = (c << 6) | (next & 0x3F);
     }
     bool overlong = (length == 3 && c < 0x800) || (length == 4 && c < 0x10000);
-    int byte = overlong ? -1 : byteForGlyph(c);
-    if (byte < 0) return dropped(length);
-    if (byte < ' ') return key(glyphKey(static_cast<unsigned char>(byte)), length);
-    return key(std::string(1, char(byte)), length);
+    bool surrogate = c >= 0xD800 && c <= 0xDFFF;
+    if (overlong || surrogate || c > 0x10FFFF) return dropped(length);
+    return key(Key::typed(c), length);
 }
 
-// A control byte as text; NUL, which shows as a blank and no glyph types, is dropped.
+// A control byte as text, the character of its glyph; NUL, which shows as a blank and no
+// glyph types, is dropped.
 DecodedKey pastedByte(unsigned char byte) {
     if (byte == 0) return dropped(1);
-    if (byte < ' ') return key(glyphKey(byte), 1);
-    return key(std::string(1, char(byte)), 1);
+    if (byte < ' ') return key(Key::typed(glyphOf(byte)), 1);
+    return key(Key::byte(byte), 1);
 }
 
 }  // namespace
@@ -217,10 +216,9 @@ DecodedKey decodeKey(std::string_view bytes, bool final, unsigned char erase) {
     auto first = static_cast<unsigned char>(bytes[0]);
     if (first == esc) return decodeEscape(bytes, final);
     if (first >= 0x80) return decodeUtf8(bytes, final);
-    if (first == erase || first == backspace) return key(std::string(1, char(backspace)), 1);
-    // Ctrl-@ is the PC's extended key 3: a one-byte key text 0 would read as half a scan code.
-    if (first == 0) return key(extendedKey(3), 1);
-    return key(std::string(1, char(first)), 1);
+    if (first == erase || first == backspace) return key(Key::byte(backspace), 1);
+    if (first == 0) return key(Key::extended(scan::ctrlAt), 1);
+    return key(Key::byte(first), 1);
 }
 
 }  // namespace recpad

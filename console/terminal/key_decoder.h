@@ -1,22 +1,23 @@
-// The decoding of terminal input bytes into the PC key texts of base/keys.h.
+// The decoding of terminal input bytes into the keys of base/keys.h.
 #pragma once
 
 #include <cstddef>
-#include <string>
 #include <string_view>
+
+#include "base/keys.h"
 
 namespace recpad {
 
 struct DecodedKey {
     enum class Status {
-        key,         // `key` holds a key text; `used` bytes consumed
+        key,         // `key` holds the key; `used` bytes consumed
         incomplete,  // more bytes are needed to decide; nothing consumed
-        dropped,     // an unknown sequence or a character with no glyph: `used` bytes dropped
+        dropped,     // an unknown sequence or broken UTF-8: `used` bytes dropped
         pasteStart,  // a bracketed paste's start marker: `used` bytes, the text follows
         pasteEnd,    // its end marker, found only by decodePasted
     };
     Status status = Status::incomplete;
-    std::string key;
+    Key key;
     std::size_t used = 0;
 };
 
@@ -26,7 +27,8 @@ struct DecodedKey {
 DecodedKey decodeKey(std::string_view bytes, bool final, unsigned char erase = 127);
 
 // Decodes the first key of a bracketed paste's text: every byte is text there, a control byte
-// (Esc, Enter and Tab included) a glyph key and 127 the byte 127, until the end marker.
+// (Esc, Enter and Tab included) the typed character of its CP437 glyph and 127 the byte 127,
+// until the end marker.
 DecodedKey decodePasted(std::string_view bytes, bool final);
 
 // Decodes a stream of terminal input key after key, keeping what lasts beyond one key: the

@@ -244,7 +244,7 @@ bool Terminal::decodeInput(Console& console, bool final) {
         if (decoded.status == DecodedKey::Status::incomplete) break;
         if (decoded.status == DecodedKey::Status::key) {
             trace.key(decoded.key);
-            console.pendingKeys.push_back(std::move(decoded.key));
+            console.pendingKeys.push_back(decoded.key);
             any = true;
         }
         input.erase(0, decoded.used);

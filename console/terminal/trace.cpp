@@ -7,10 +7,38 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "text/glyphs.h"
+
 namespace recpad {
 
 namespace {
+
 constexpr char hexDigits[] = "0123456789ABCDEF";
+
+// A key as bytes: one byte; 0 and a scan code; a typed character as its CP437 byte, behind 0
+// and 0 when it is below the blank. Nothing for a character code page 437 has no glyph for.
+std::string keyBytes(Key key) {
+    if (key.isExtended()) return {'\0', char(key.code)};
+    if (!key.isCharacter()) return std::string(1, char(key.code));
+    const int byte = byteForGlyph(key.character);
+    if (byte < 0) return {};
+    if (byte < ' ') return {'\0', '\0', char(byte)};
+    return std::string(1, char(byte));
+}
+
+}  // namespace
+
+std::string keyTraced(Key key) {
+    const std::string bytes = keyBytes(key);
+    if (bytes.empty()) return keyName(key);
+    std::string text;
+    for (char c : bytes) {
+        const auto b = static_cast<unsigned char>(c);
+        if (!text.empty()) text += ' ';
+        text += hexDigits[b >> 4];
+        text += hexDigits[b & 15];
+    }
+    return text;
 }
 
 Trace::~Trace() {
@@ -35,16 +63,8 @@ void Trace::output(std::string_view bytes) {
     if (fd >= 0) line("out " + traceBytes(bytes));
 }
 
-void Trace::key(std::string_view key) {
-    if (fd < 0) return;
-    std::string text = "key";
-    for (char c : key) {
-        const auto b = static_cast<unsigned char>(c);
-        text += ' ';
-        text += hexDigits[b >> 4];
-        text += hexDigits[b & 15];
-    }
-    line(text);
+void Trace::key(Key key) {
+    if (fd >= 0) line("key " + keyTraced(key));
 }
 
 // One write a line, so that a trace read while the program runs holds only whole lines.

@@ -5,14 +5,20 @@
 //   out \x1B[2J...     one write to the terminal (a frame, the bell, the take-over and the
 //                      give-back): printable ASCII as it is, a backslash as \\, any other
 //                      byte as \xHH
-//   key 00 48          one decoded key: its text in hex (one byte; 0 and a scan code; 0, 0
-//                      and the byte of a glyph)
+//   key 00 48          one decoded key in hex: a byte; 0 and a scan code; a typed character
+//                      as the CP437 byte of its glyph (0, 0 and the byte below the blank),
+//                      or U+ and its code point where code page 437 has none
 #pragma once
 
 #include <string>
 #include <string_view>
 
+#include "base/keys.h"
+
 namespace recpad {
+
+// A key as its trace line shows it after "key ".
+std::string keyTraced(Key key);
 
 class Trace {
   public:
@@ -27,7 +33,7 @@ class Trace {
 
     void size(int rows, int columns);
     void output(std::string_view bytes);
-    void key(std::string_view key);
+    void key(Key key);
 
   private:
     int fd = -1;

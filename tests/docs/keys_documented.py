@@ -1,9 +1,8 @@
 #!/usr/bin/env python3
 """Checks that the manual page and the README describe the keys and options of the program.
 
-The keys are read from the program's own binding tables: the command loop's control-key
-mapping and its two dispatch tables, the second keys of Ctrl-K and of Ctrl-Q, and the keys the line input
-handles. Each key table of doc/recpad.1 (KEYS: "The editor" and "Line input") must name
+The editor's keys are what the built program's `recpad --list-keys` prints of its command
+table; the line input's are the keys its source handles. Each key table of doc/recpad.1 (KEYS: "The editor" and "Line input") must name
 exactly those keys, and README.md must hold the same two tables with the same rows and words.
 
 The answers of the record-length prompt besides a number are read from editor/startup.cpp's
@@ -17,10 +16,11 @@ Option | Meaning table must list them in the table's order with --help's own wor
 The keys that cancel long work are read from Console::cancelKeyTyped: the section of the
 manual and of the README on each long work that asks for a cancel must name each of them.
 
-usage: keys_documented.py [SOURCE_DIR]
+usage: keys_documented.py SOURCE_DIR RECPAD
 """
 
 import re
+import subprocess
 import sys
 from pathlib import Path
 
@@ -47,52 +47,26 @@ def key_name(member, where):
     return KEY_NAMES[member]
 
 
-def table_body(source, name):
-    """The lines of `constexpr ... name[] = { ... };`."""
-    match = re.search(r"\b" + name + r"\[\]\s*=\s*\{(.*?)\n\};", source, re.S)
-    if not match:
-        problem(f"editor/command_loop.cpp: table {name} not found")
-        return []
-    return [line.strip() for line in match.group(1).splitlines() if line.strip()]
-
-
-def editor_keys(root):
-    """The editor's bindings, as the keyboard names the documents use."""
-    loop = (root / "editor/command_loop.cpp").read_text()
+def editor_keys(program):
+    """The editor's bindings as `recpad --list-keys` prints the command table: a heading line
+    for each group, then a line per binding, its keys ("Down, Ctrl-X", "Ctrl-K D") before two
+    blanks and its help."""
+    try:
+        listed = subprocess.run([program, "--list-keys"], capture_output=True, text=True,
+                                timeout=30, check=True).stdout
+    except (OSError, subprocess.SubprocessError) as error:
+        problem(f"{program} --list-keys: {error}")
+        return set()
     keys = set()
-    # Control keys that stand for other keys, and the one-byte control keys: each row's first
-    # field, ctrl('X') or a control byte's name.
-    for name in ("controlMappings", "controlBindings"):
-        for line in table_body(loop, name):
-            letter = re.match(r"\{ctrl\('([A-Z])'\)", line)
-            byte = re.match(r"\{control::(\w+)", line)
-            if letter:
-                keys.add("Ctrl-" + letter.group(1))
-            elif byte:
-                keys.add(key_name(byte.group(1), name))
-            else:
-                problem(f"editor/command_loop.cpp: {name} row with no key named: {line}")
-    for line in table_body(loop, "extendedBindings"):
-        member = re.search(r"&ExtendedKeys::(\w+)", line)
-        if member:
-            keys.add(key_name(member.group(1), "extendedBindings"))
-    if re.search(r"isByte\(key, ctrl\('B'\)\)", loop):
-        keys.add("Ctrl-B")
-    block = (root / "editor/block_commands.cpp").read_text()
-    second = re.findall(r'lastKey == "([A-Z])"', block)
-    if not second:
-        problem("editor/block_commands.cpp: no second key of Ctrl-K found")
-    # Ctrl-K is documented through its commands, one row each.
-    keys.discard("Ctrl-K")
-    keys.update("Ctrl-K " + letter for letter in second)
-    # So is the Ctrl-Q prefix, its second keys in the command loop's own table.
-    keys.discard("Ctrl-Q")
-    for line in table_body(loop, "quickBindings"):
-        letter = re.match(r"\{'([A-Z])',", line)
-        if letter:
-            keys.add("Ctrl-Q " + letter.group(1))
-        else:
-            problem(f"editor/command_loop.cpp: quickBindings row without its letter: {line}")
+    for line in listed.splitlines():
+        if not line or line.endswith(":"):
+            continue
+        cell = re.split(r"\s{2,}", line, maxsplit=1)[0]
+        keys.update(key.strip() for key in cell.split(","))
+    if not keys:
+        problem(f"{program} --list-keys: no binding listed")
+    # Ctrl-K and Ctrl-Q are documented through their commands, one row each.
+    keys -= {"Ctrl-K", "Ctrl-Q"}
     return keys
 
 
@@ -386,11 +360,14 @@ def compare(name, program, manual_rows, readme_rows, readme_heading):
 
 
 def main():
-    root = Path(sys.argv[1] if len(sys.argv) > 1 else Path(__file__).resolve().parents[2])
+    if len(sys.argv) != 3:
+        print(__doc__.strip().splitlines()[-1])
+        return 2
+    root, program = Path(sys.argv[1]), sys.argv[2]
     manual = manual_tables(root)
     readme = readme_tables(root)
     checks = [
-        ("The editor", editor_keys(root), "Keys while editing"),
+        ("The editor", editor_keys(program), "Keys while editing"),
         ("Line input", line_input_keys(root), "Keys at a prompt"),
     ]
     for section, program, readme_heading in checks:

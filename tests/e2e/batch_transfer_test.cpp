@@ -15,6 +15,7 @@
 
 #include "e2e_support.h"
 #include "pty_session.h"
+#include "tests/support/keys.h"
 
 namespace recpad::e2e {
 namespace {
@@ -30,7 +31,7 @@ void transferInteractively(const TestDirectory& dir, const std::string& target) 
     s.sendKeys("DATA.DAT\r10\r");
     if (dir.read("DATA.DAT").size() % 10 != 0) {
         ASSERT_TRUE(shows(s, "Press C"));
-        s.sendKeys("C");
+        s.sendKeys(support::editAnyway);
     }
     ASSERT_TRUE(s.waitForText(25, "COL 1"));
     s.sendKeys(key::ctrlK + "T" + target + "\r");

@@ -45,8 +45,9 @@ TEST(CommandLine, HelpGoesToStandardOutputAndNamesEveryOption) {
     EXPECT_TRUE(endedNormally(run.status));
     EXPECT_EQ(run.err, "");
     EXPECT_EQ(run.out.find("Usage: recpad [OPTIONS] [FILE [LENGTH]]\n"), 0u) << run.out;
-    for (const char* option : {"-R, --read-only", "-t, --transfer TARGET", "-f, --force", "--guess",
-                               "-h, --help", "--version"})
+    for (const char* option :
+         {"-R, --read-only", "-t, --transfer TARGET", "-f, --force", "--guess", "-h, --help",
+          "--version", "--list-keys", "-c, --codepage CP", "-l, --layout LAYOUT", "--csv"})
         EXPECT_NE(run.out.find(option), std::string::npos) << option;
     EXPECT_EQ(runCaptured(dir, {"-h"}).out, run.out);
     std::istringstream lines(run.out);
@@ -55,7 +56,7 @@ TEST(CommandLine, HelpGoesToStandardOutputAndNamesEveryOption) {
 }
 
 TEST(CommandLine, HelpAndVersionLeaveTheTerminalAlone) {
-    for (const std::string option : {"--help", "-h", "--version"}) {
+    for (const std::string option : {"--help", "-h", "--version", "--list-keys"}) {
         SCOPED_TRACE(option);
         TestDirectory dir;
         PtySession s(withArguments(dir, {option}));
@@ -73,6 +74,22 @@ TEST(CommandLine, VersionIsTheProjectVersion) {
     EXPECT_TRUE(endedNormally(run.status));
     EXPECT_EQ(run.out, std::string("recpad ") + RECPAD_VERSION + "\n");
     EXPECT_EQ(run.err, "");
+}
+
+// The editor's keys, as F1 shows them: the PC original's, then recpad's own, a line each.
+TEST(CommandLine, ListKeysPrintsEveryBindingInTwoGroups) {
+    TestDirectory dir;
+    Captured run = runCaptured(dir, {"--list-keys"});
+    EXPECT_TRUE(endedNormally(run.status));
+    EXPECT_EQ(run.err, "");
+    EXPECT_EQ(run.out.find("Keys of the editor:\nDown, Ctrl-X       Next record\n"), 0u) << run.out;
+    for (const char* line :
+         {"\nCtrl-K D           Write page and end\n", "\n\nKeys recpad adds:\nCtrl-Q             ",
+          "\nCtrl-Q F           Find text or bytes\n", "\nF1                 This help\n"})
+        EXPECT_NE(run.out.find(line), std::string::npos) << line;
+    std::istringstream lines(run.out);
+    for (std::string line; std::getline(lines, line);)
+        EXPECT_LE(line.size(), 80u) << "wider than a terminal: " << line;
 }
 
 // Help and the version are the whole of what was asked: a full disk under them is no success.

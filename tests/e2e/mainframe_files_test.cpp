@@ -198,5 +198,20 @@ TEST(MainframeFiles, AFieldNameShowsTheCharactersACodePageHas) {
     EXPECT_TRUE(endedNormally(s.waitForExit()));
 }
 
+// Characters code page 437 has no glyph for, pasted into records read in 8859-1: each the
+// page's byte, the euro sign (which 8859-1 lacks) with the bell and nothing stored.
+TEST(MainframeFiles, APasteOfCharactersOutside437TypesThePagesBytes) {
+    TestDirectory dir;
+    dir.write("DATA.DAT", std::string(8, ' '));
+    PtySession s(withArguments(dir, {"-c", "8859-1", "DATA.DAT", "8"}));
+    ASSERT_TRUE(s.waitForText(23, "Code page 8859-1"));
+    const std::size_t before = s.rawOutput().size();
+    s.sendKeys("\x1b[200~\u20AC\u00A6\u00A4\u00C3\u00D8\x1b[201~x");
+    ASSERT_TRUE(s.waitForText(1, "\u00A6\u00A4\u00C3\u00D8x"));
+    EXPECT_NE(s.rawOutput().find('\a', before), std::string::npos) << "the bell for the euro";
+    ASSERT_TRUE(finishWithSave(s));
+    EXPECT_EQ(dir.read("DATA.DAT"), "\xA6\xA4\xC3\xD8x   ");
+}
+
 }  // namespace
 }  // namespace recpad::e2e

@@ -12,6 +12,7 @@
 
 #include "e2e_support.h"
 #include "pty_session.h"
+#include "tests/support/keys.h"
 
 namespace recpad::e2e {
 namespace {
@@ -55,7 +56,7 @@ void runToEnd(const TestDirectory& dir, const ReadOnlyUse& use) {
             },
             "the editing screen or the partial-record warning"))
             << s.screenText();
-        if (s.screenText().find(last) != std::string::npos) s.sendKeys("C");
+        if (s.screenText().find(last) != std::string::npos) s.sendKeys(support::editAnyway);
         ASSERT_TRUE(s.waitForText(25, "COL 1")) << s.screenText();
         ASSERT_TRUE(shows(s, use.shown));
         s.sendKeys(use.keys);

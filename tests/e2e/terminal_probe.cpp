@@ -27,9 +27,9 @@ void awaitKey(Terminal& terminal, Console& console) {
         if (!terminal.readInput(console)) return;
 }
 
-std::string waitKey(Console& console) {
+Key waitKey(Console& console) {
     for (;;) {
-        std::string key = console.pollKey();
+        const Key key = console.pollKey();
         if (!key.empty()) return key;
     }
 }
@@ -69,12 +69,12 @@ int keys() {
     return run([](Terminal&, Console& console) {
         console.printText("keys:");
         for (int count = 1;; ++count) {
-            std::string key = waitKey(console);
+            const Key key = waitKey(console);
             console.moveCursor(2, 1);
-            console.printText("key " + support::hex(key) + "        ");
+            console.printText("key " + keyTraced(key) + "        ");
             console.moveCursor(3, 1);
             console.printText("count " + std::to_string(count));
-            if (key == "q") return;
+            if (key == Key::byte('q')) return;
         }
     });
 }

@@ -76,17 +76,17 @@ TEST(TerminalBackend, KeysArriveAsPcKeyTextsAndUnknownSequencesVanish) {
         const char* shown;
     };
     const Case cases[] = {
-        {key::up, "key 00 48"},  {key::ctrlPgUp, "key 00 84"},
-        {"\x1bOB", "key 00 50"}, {"\x1b[[A", "key 00 3B"},
-        {"\x1b[1;2A", nullptr},  {"\x1b]11;?\x07", nullptr},  // dropped whole
-        {"x", "key 78"},         {key::esc, "key 1B"},        // after the Esc timeout
-        {"\u00E9", "key 82"},    {"\u2302", "key 7F"},
-        {"\u20AC", nullptr},     {key::backspace, "key 08"},
-        {"\b", "key 08"},        {"\r", "key 0D"},
-        {"\n", "key 0A"},        {"\x03", "key 03"},
-        {"\x1a", "key 1A"},                           // Ctrl-C, Ctrl-Z: no signals
-        {"\x13", "key 13"},      {"\x11", "key 11"},  // Ctrl-S, Ctrl-Q: no flow control
-        {"\x16", "key 16"},      {"\x1c", "key 1C"},  // Ctrl-V, Ctrl-\ .
+        {key::up, "key 00 48"},   {key::ctrlPgUp, "key 00 84"},
+        {"\x1bOB", "key 00 50"},  {"\x1b[[A", "key 00 3B"},
+        {"\x1b[1;2A", nullptr},   {"\x1b]11;?\x07", nullptr},  // dropped whole
+        {"x", "key 78"},          {key::esc, "key 1B"},        // after the Esc timeout
+        {"\u00E9", "key 82"},     {"\u2302", "key 7F"},
+        {"\u20AC", "key U+20AC"}, {key::backspace, "key 08"},
+        {"\b", "key 08"},         {"\r", "key 0D"},
+        {"\n", "key 0A"},         {"\x03", "key 03"},
+        {"\x1a", "key 1A"},                            // Ctrl-C, Ctrl-Z: no signals
+        {"\x13", "key 13"},       {"\x11", "key 11"},  // Ctrl-S, Ctrl-Q: no flow control
+        {"\x16", "key 16"},       {"\x1c", "key 1C"},  // Ctrl-V, Ctrl-\ .
     };
     PtySession s(probeLaunch(probe::keys));
     ASSERT_TRUE(s.waitForText(1, "keys:"));

@@ -16,6 +16,7 @@
 #include "console/terminal/key_decoder.h"
 #include "tests/support/keys.h"
 #include "tests/support/text.h"
+#include "text/glyphs.h"
 
 namespace recpad::checks {
 
@@ -26,9 +27,9 @@ inline std::string hex(std::string_view bytes) {
     return " " + support::hex(bytes);
 }
 
-// The key texts the decoder may give: one byte other than 0, 0 and a known scan code, or a
-// glyph key of a control byte.
-inline bool validKeyText(const std::string& key) {
+// The keys the decoder may give: a byte other than 0, a known scan code, or a typed character
+// from U+0080 on (printable ASCII comes as bytes), no surrogate.
+inline bool validKey(Key key) {
     static constexpr unsigned char codes[] = {3,
                                               pcScan::shiftTab,
                                               pcScan::home,
@@ -49,10 +50,12 @@ inline bool validKeyText(const std::string& key) {
                                               pcScan::f11,
                                               pcScan::f12,
                                               119};
-    if (key.size() == 1) return key[0] != '\0';
-    if (isGlyphKey(key)) return glyphKeyByte(key) >= 1 && glyphKeyByte(key) < 32;
-    if (key.size() != 2 || key[0] != '\0') return false;
-    auto code = static_cast<unsigned char>(key[1]);
+    if (key.isByte()) return key.code != 0;
+    if (key.isCharacter())
+        return key.character >= 0x80 && key.character <= 0x10FFFF &&
+               (key.character < 0xD800 || key.character > 0xDFFF);
+    if (!key.isExtended()) return false;
+    const unsigned char code = key.code;
     if (code >= pcScan::f1 && code <= pcScan::f10) return true;
     for (unsigned char c : codes)
         if (c == code) return true;
@@ -62,7 +65,7 @@ inline bool validKeyText(const std::string& key) {
 // Decodes as the terminal does: the bytes arrive in pieces cut at `cuts`, each decoded as far
 // as it goes; once everything has arrived the rest is decoded as final. Every step is checked.
 struct Decoding {
-    std::vector<std::string> keys;
+    std::vector<Key> keys;
     std::string problem;
 };
 
@@ -91,8 +94,8 @@ inline Decoding decodeArriving(std::string_view bytes, const std::vector<std::si
                 break;
             }
             if (d.used == 0 || d.used > buffer.size()) fail("consumed " + std::to_string(d.used));
-            if (d.status == DecodedKey::Status::key && !validKeyText(d.key))
-                fail("key text" + hex(d.key));
+            if (d.status == DecodedKey::Status::key && !validKey(d.key))
+                fail("key " + keyName(d.key));
             if (d.status == DecodedKey::Status::dropped && !d.key.empty())
                 fail("a dropped part with a key text");
             if (d.status == DecodedKey::Status::pasteStart ||
@@ -121,13 +124,13 @@ inline std::string checkDecoder(std::string_view bytes, const std::vector<std::s
 }
 
 // The line input given the keys: whatever they are, the line holds at most 255 bytes and no
-// control byte but those that glyph keys typed, the screen shows exactly the line behind the
+// control byte but those that typed glyphs typed, the screen shows exactly the line behind the
 // prompt, and the cursor stays on it.
-inline std::string checkLineInput(const std::vector<std::string>& keys) {
+inline std::string checkLineInput(const std::vector<Key>& keys) {
     constexpr int startColumn = 7;  // behind "Line: "
     Console console;
-    for (const std::string& key : keys) console.pendingKeys.push_back(key);
-    console.pendingKeys.push_back("\r");
+    for (Key key : keys) console.pendingKeys.push_back(key);
+    console.pendingKeys.push_back(Key::byte('\r'));
     std::string problem;
     int lastRow = 0;
     console.beforePoll = [&] {
@@ -149,8 +152,10 @@ inline std::string checkLineInput(const std::vector<std::string>& keys) {
     if (!problem.empty()) return problem;
     if (line.size() > 255) return "a line of " + std::to_string(line.size()) + " bytes";
     std::string typedControls;
-    for (const std::string& key : keys)
-        if (isGlyphKey(key)) typedControls += char(glyphKeyByte(key));
+    for (Key key : keys) {
+        const int glyph = key.isCharacter() ? byteForGlyph(key.character) : -1;
+        if (glyph >= 0 && glyph < 32) typedControls += char(glyph);
+    }
     for (char c : line)
         if (static_cast<unsigned char>(c) < 32 && typedControls.find(c) == std::string::npos)
             return "a control byte no glyph typed, in the line:" + hex(line);
@@ -228,28 +233,26 @@ std::string terminalReport(Random& random) {
     }
 }
 
+// The typed character of a control byte's CP437 glyph.
+inline Key glyphKey(unsigned char byte) {
+    return Key::typed(glyphOf(byte));
+}
+
 // Pasted text between the markers, and its keys: every byte is text, a control byte (Esc and
-// Enter too) a glyph key, 127 itself.
+// Enter too) the character of its glyph, 127 itself.
 struct PastedPart {
     const char* bytes;
-    std::string key;
+    Key key;
 };
 inline const PastedPart pastedParts[] = {
-    {"a", "a"},
-    {"\r", glyphKey(13)},
-    {"\t", glyphKey(9)},
-    {"\x03", glyphKey(3)},
-    {"\x1b", glyphKey(27)},
-    {"\x7f", "\x7f"},
-    {"\u00e9", "\x82"},
-    {"\u2190", glyphKey(27)},
-    {"\x1b[A", ""},
-    {"\x1b[201", ""},
-    {"\b", glyphKey(8)},
+    {"a", Key::byte('a')},        {"\r", glyphKey(13)},     {"\t", glyphKey(9)},
+    {"\x03", glyphKey(3)},        {"\x1b", glyphKey(27)},   {"\x7f", Key::byte(0x7f)},
+    {"\u00e9", Key::typed(0xE9)}, {"\u2190", glyphKey(27)}, {"\x1b[A", Key{}},
+    {"\x1b[201", Key{}},          {"\b", glyphKey(8)},
 };
 
 template <class Random>
-void pastePiece(Random& random, std::string& bytes, std::vector<std::string>& keys) {
+void pastePiece(Random& random, std::string& bytes, std::vector<Key>& keys) {
     bytes = "\x1b[200~";
     for (std::size_t n = below(random, 12); n > 0; --n) {
         const PastedPart& part = pastedParts[below(random, std::size(pastedParts))];
@@ -260,7 +263,8 @@ void pastePiece(Random& random, std::string& bytes, std::vector<std::string>& ke
         }
         // An escape sequence in a paste is text too, byte after byte.
         keys.push_back(glyphKey(27));
-        for (char c : std::string_view(part.bytes).substr(1)) keys.emplace_back(1, c);
+        for (char c : std::string_view(part.bytes).substr(1))
+            keys.push_back(Key::byte(static_cast<unsigned char>(c)));
     }
     bytes += "\x1b[201~";
 }
@@ -307,7 +311,7 @@ std::string unknownSequence(Random& random) {
 // One piece of a stream and the keys it must give on its own.
 struct Piece {
     std::string bytes;
-    std::vector<std::string> keys;
+    std::vector<Key> keys;
     bool loneEsc = false;
 };
 
@@ -315,12 +319,12 @@ template <class Random>
 Piece randomPiece(Random& random) {
     struct Character {
         const char* utf8;
-        int byte;  // -1: no glyph, dropped
+        char32_t character;
     };
     static constexpr Character characters[] = {
-        {"\u00e9", 0x82}, {"\u2302", 0x7F}, {"\u2550", 0xCD},  {"\u263a", 0x01},
-        {"\u2190", 0x1B}, {"\u00a2", 0x9B}, {"\u00a5", 0x9D},  {"\u00b7", 0xFA},
-        {"\u20ac", -1},   {"\u65e5", -1},   {"\U0001F600", -1}};
+        {"\u00e9", 0xE9},   {"\u2302", 0x2302}, {"\u2550", 0x2550},     {"\u263a", 0x263A},
+        {"\u2190", 0x2190}, {"\u00a2", 0xA2},   {"\u00a5", 0xA5},       {"\u00b7", 0xB7},
+        {"\u20ac", 0x20AC}, {"\u65e5", 0x65E5}, {"\U0001F600", 0x1F600}};
     Piece p;
     switch (below(random, 10)) {
         case 8:
@@ -336,21 +340,20 @@ Piece randomPiece(Random& random) {
         case 2: {
             const KnownSequence& k = knownSequences[below(random, std::size(knownSequences))];
             p.bytes = std::string("\x1b") + k.body;
-            p.keys = {extendedKey(k.scanCode)};
+            p.keys = {Key::extended(k.scanCode)};
             break;
         }
         case 3: {
             const Character& c = characters[below(random, std::size(characters))];
             p.bytes = c.utf8;
-            if (c.byte >= 32) p.keys = {std::string(1, char(c.byte))};
-            if (c.byte >= 0 && c.byte < 32) p.keys = {glyphKey(static_cast<unsigned char>(c.byte))};
+            p.keys = {Key::typed(c.character)};
             break;
         }
         case 4: {  // a control byte; 127 is the erase character here
             auto b = static_cast<unsigned char>(below(random, 32));
             if (b == 27) b = 127;
             p.bytes = std::string(1, char(b));
-            p.keys = {b == 0 ? extendedKey(3) : std::string(1, char(b == 127 ? 8 : b))};
+            p.keys = {b == 0 ? Key::extended(3) : Key::byte(b == 127 ? 8 : b)};
             break;
         }
         case 5:  // a lone C1 byte, which no UTF-8 terminal sends: dropped
@@ -358,13 +361,13 @@ Piece randomPiece(Random& random) {
             break;
         case 6:
             p.bytes = "\x1b";
-            p.keys = {"\x1b"};
+            p.keys = {Key::byte(0x1b)};
             p.loneEsc = true;
             break;
         default: {
             char c = char(0x20 + below(random, 0x5F));
             p.bytes = std::string(1, c);
-            p.keys = {p.bytes};
+            p.keys = {Key::byte(static_cast<unsigned char>(c))};
             break;
         }
     }

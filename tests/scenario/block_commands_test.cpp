@@ -8,8 +8,8 @@ namespace {
 
 TEST(BlockCommands, QuitEndsWithoutWritingThePageAndBlanksTheScreen) {
     const std::string data = makeRecords(5, 10);
-    for (const std::string& second : {std::string("q"), std::string("Q"), key::ctrl('Q')}) {
-        SCOPED_TRACE(int(second[0]));
+    for (const Key& second : Keys{"q", "Q", key::ctrl('Q')}) {
+        SCOPED_TRACE(int(second.code));
         Scenario s;
         s.writeFile("DATA.DAT", data);
         s.open("DATA.DAT", "10").type("X").press(key::ctrl('K')).press(second).type("Y");
@@ -35,8 +35,8 @@ TEST(BlockCommands, QuitKeepsRecordsThatEarlierPageMovesWrote) {
 
 TEST(BlockCommands, FinishWritesThePageAndEnds) {
     std::string data = makeRecords(5, 10);
-    for (const std::string& second : {std::string("d"), std::string("D"), key::ctrl('D')}) {
-        SCOPED_TRACE(int(second[0]));
+    for (const Key& second : Keys{"d", "D", key::ctrl('D')}) {
+        SCOPED_TRACE(int(second.code));
         Scenario s;
         s.writeFile("DATA.DAT", data);
         s.open("DATA.DAT", "10").type("X").press(key::down, 2).type("Z");
@@ -68,7 +68,7 @@ TEST(BlockCommands, OtherSecondKeysDoNothing) {
     const std::string data = makeRecords(5, 10);
     const struct {
         const char* name;
-        std::string second;
+        ScriptKey second;
     } cases[] = {{"an arrow", key::left},
                  {"X", "X"},
                  {"Esc", key::esc},

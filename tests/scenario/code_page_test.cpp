@@ -14,7 +14,7 @@
 namespace recpad::test {
 namespace {
 
-const std::string ctrlQ = key::ctrl('Q');
+constexpr Key ctrlQ = key::ctrl('Q');
 
 // How a cell looks: the character drawn and whether it is in the reverse colours. The no-break
 // space looks like a blank.
@@ -64,7 +64,7 @@ TEST(CodePage, CtrlQCStepsThroughEveryPageAndBackRepaintingTheWindowOnly) {
     s.writeFile("d.dat", data);
     s.open("d.dat", "32");
     // A Ctrl-Q command in each of its forms, then a second key that cancels.
-    const std::string seconds[] = {"C", "c", key::ctrl('C')};
+    const Keys seconds = {"C", "c", key::ctrl('C')};
     std::map<int, std::string> nameShown;
     std::map<int, std::u32string> rowShown;
     std::map<int, int> modifiedRows;
@@ -109,7 +109,7 @@ TEST(CodePage, TypingIn037StoresTheEbcdicByteAndDropsWhatThePageCannotHold) {
     s.open("d.dat", "10").press(ctrlQ).type("C").type("A\x82\xB0");
     // Pasted glyphs: the section sign is 037's 0xB5; the face, a glyph 037 has no character
     // for, is the byte 037 draws by it.
-    s.press(key::ctrl('P')).press(key::ctrl('T')).press(glyphKey(0x15)).press(glyphKey(0x01));
+    s.press(key::ctrl('P')).press(key::ctrl('T')).press(key::glyph(0x15)).press(key::glyph(0x01));
     s.press(key::ctrl('K')).type("D");
     s.run();
     EXPECT_EQ(s.readFile("d.dat"), "\xC1\x51\x14\xB5\x01" + std::string(15, char(0x40)));
@@ -171,6 +171,40 @@ TEST(CodePage, PastEndRowsShowPastEofInTheBytesOfThePage) {
     for (int c = 1; c <= 8; ++c)
         EXPECT_EQ(looks(s.console.cell(2, c)).first, char32_t("PAST EOF"[c - 1])) << c;
     EXPECT_EQ(s.readFile("d.dat"), std::string(10, char(0x40)));
+}
+
+// Characters code page 437 has no glyph for are typed in a page that has them, as they are
+// pasted (and as they are typed): the page's byte for each, and for one the page lacks the
+// bell and nothing, so that what follows lands where it was meant to. The bytes are the
+// pages' own, as Python's codecs give them.
+TEST(CodePage, PastedCharactersOutside437AreStoredAsThePagesBytes) {
+    const struct {
+        const char* page;
+        const char* pasted;  // UTF-8, then an x
+        std::string stored;  // the record's first bytes afterwards
+        int bells;
+    } cases[] = {
+        {"8859-1", "\u20AC\u00A6\u00A4\u00C3\u00D8", "\xA6\xA4\xC3\xD8x", 1},
+        {"037", "\u00C3\u00D8\u00E3\u00DE\u00F5", "\x66\x80\x46\xAE\xCF\xA7", 0},
+        {"1140", "\u20AC", "\x9F\xA7", 0},
+        {"1252", "\u20AC", "\x80x", 0},
+        {"437", "\u20AC\u00E9", "\x82x", 1},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.page);
+        for (bool bracketed : {true, false}) {
+            Scenario s;
+            const std::string blanks = inCodePage(std::string(10, ' '), findCodePage(c.page));
+            s.writeFile("d.dat", blanks);
+            s.editor->codePage = findCodePage(c.page);
+            const std::string text = std::string(c.pasted) + "x";
+            s.open("d.dat", "10").keyboard(bracketed ? "\x1b[200~" + text + "\x1b[201~" : text);
+            s.press(key::ctrl('K')).type("D");
+            s.run();
+            EXPECT_EQ(s.readFile("d.dat"), c.stored + blanks.substr(c.stored.size()));
+            EXPECT_EQ(s.bells(), c.bells) << (bracketed ? "pasted" : "typed");
+        }
+    }
 }
 
 }  // namespace

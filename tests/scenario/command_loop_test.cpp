@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "base/keys.h"
+#include "editor/commands.h"
 #include "scenario.h"
 
 namespace recpad::test {
@@ -30,56 +31,37 @@ std::string runKeys(const Keys& keys, const std::string& data = makeRecords(45, 
     Scenario s;
     s.writeFile("DATA.DAT", data);
     s.open("DATA.DAT", "100");
-    for (const std::string& k : keys) s.press(k);
+    for (const Key& k : keys) s.press(k);
     // Runs that ended early, before the keys were read, would compare equal.
     EXPECT_EQ(s.run().kind, ProgramEnd::Kind::inputEnded) << s.screen();
     return observable(s) + s.readFile("DATA.DAT");
 }
 
-ExtendedKeys pcKeys() {
-    ExtendedKeys k;
-    k.home = support::extended(support::pcScan::home);
-    k.end = support::extended(support::pcScan::end);
-    k.left = support::extended(support::pcScan::left);
-    k.right = support::extended(support::pcScan::right);
-    k.up = support::extended(support::pcScan::up);
-    k.down = support::extended(support::pcScan::down);
-    k.pgUp = support::extended(support::pcScan::pgUp);
-    k.pgDn = support::extended(support::pcScan::pgDn);
-    k.ctrlPgUp = support::extended(support::pcScan::ctrlPgUp);
-    k.ctrlPgDn = support::extended(support::pcScan::ctrlPgDn);
-    k.ins = support::extended(support::pcScan::ins);
-    k.del = support::extended(support::pcScan::del);
-    k.shiftTab = support::extended(support::pcScan::shiftTab);
-    return k;
-}
-
+// The command table's control keys that stand in for others: each is dispatched as that key.
 TEST(ControlKeyMapping, ControlKeysBecomeTheKeysTheyStandFor) {
-    Console console;
-    Editor ed(console);
-    ed.keys = pcKeys();
     const struct {
         char letter;
-        std::string becomes;
+        Key becomes;
     } cases[] = {
         {'C', key::pgDn},     {'R', key::pgUp}, {'S', key::left}, {'D', key::right},
-        {'A', key::shiftTab}, {'F', "\t"},      {'E', key::up},   {'X', key::down},
+        {'A', key::shiftTab}, {'F', key::tab},  {'E', key::up},   {'X', key::down},
         {'G', key::del},      {'V', key::ins},
     };
     for (const auto& c : cases) {
-        ed.state.lastKey = key::ctrl(c.letter);
-        mapControlKey(ed);
-        EXPECT_EQ(ed.state.lastKey, c.becomes) << "Ctrl-" << c.letter;
+        const Command* command = findCommand(key::ctrl(c.letter));
+        ASSERT_NE(command, nullptr) << "Ctrl-" << c.letter;
+        EXPECT_EQ(command->key, c.becomes) << "Ctrl-" << c.letter;
+        EXPECT_EQ(findCommand(c.becomes), command) << "Ctrl-" << c.letter;
     }
-    // Keys the mapping does not name pass unchanged, bound or not.
-    for (const std::string& k :
-         {key::ctrl('J'), key::ctrl('P'), key::ctrl('K'), key::ctrl('Y'), key::backspace, key::tab,
-          key::esc, key::enter, key::ctrl('L'), key::left, key::f1, std::string(1, '\0')}) {
-        ed.state.lastKey = k;
-        mapControlKey(ed);
-        EXPECT_EQ(ed.state.lastKey, k);
+    // Keys no row names as standing in for another stay themselves, bound or not.
+    for (const Key& k : Keys{key::ctrl('J'), key::ctrl('P'), key::ctrl('K'), key::ctrl('Y'),
+                             key::backspace, key::tab, key::esc, key::enter, key::ctrl('L'),
+                             key::left, key::f1, Key::extended(3)}) {
+        const Command* command = findCommand(k);
+        if (command != nullptr) {
+            EXPECT_EQ(command->key, k) << keyName(k);
+        }
     }
-    EXPECT_FALSE(ed.leavingLoop);
 }
 
 TEST(CommandLoop, CtrlCInTheEditorMovesToTheNextPage) {
@@ -96,7 +78,7 @@ TEST(CommandLoop, EachControlKeyActsAsTheKeyItIsMappedTo) {
     const struct {
         const char* name;
         Keys before;
-        std::string control, mapped;
+        Key control, mapped;
     } cases[] = {
         {"Ctrl-C", {}, key::ctrl('C'), key::pgDn},
         {"Ctrl-R", {key::pgDn}, key::ctrl('R'), key::pgUp},
@@ -160,7 +142,7 @@ TEST(CommandLoop, EachBoundKeyReachesItsHandler) {
         Scenario s;
         s.writeFile("DATA.DAT", data);
         s.open("DATA.DAT", "100");
-        for (const std::string& k : c.keys) s.press(k);
+        for (const Key& k : c.keys) s.press(k);
         s.run();
         EXPECT_EQ(s.editor->page.row(1), c.pageRow1) << s.screen();
         EXPECT_EQ(s.console.cursorRow, c.cursorRow);
@@ -186,7 +168,7 @@ TEST(CommandLoop, MessageFieldKeysAndCtrlKReachTheirHandlers) {
         Scenario s;
         s.writeFile("DATA.DAT", makeRecords(5, 10));
         s.open("DATA.DAT", "10");
-        for (const std::string& k : c.keys) s.press(k);
+        for (const Key& k : c.keys) s.press(k);
         s.run();
         std::string field = s.row(c.row).substr(49);
         EXPECT_EQ(field.substr(0, c.text.size()), c.text) << s.screen();
@@ -199,22 +181,10 @@ TEST(CommandLoop, MessageFieldKeysAndCtrlKReachTheirHandlers) {
 
 TEST(CommandLoop, KeysWithoutABindingChangeNothing) {
     // Ctrl-L and Ctrl-Q are the find's (find_test.cpp), Ctrl-U the undo's (undo_test.cpp).
-    const Keys unbound = {key::enter,
-                          key::ctrl('N'),
-                          key::ctrl('O'),
-                          key::ctrl('T'),
-                          key::ctrl('W'),
-                          key::ctrl('Z'),
-                          "\x1c",
-                          "\x1d",
-                          "\x1e",
-                          "\x1f",
-                          std::string(1, '\0'),
-                          key::f1,
-                          key::ctrlLeft,
-                          key::ctrlRight,
-                          key::ctrlEnd,
-                          key::f12};
+    const Keys unbound = {key::enter,     key::ctrl('N'), key::ctrl('O'), key::ctrl('T'),
+                          key::ctrl('W'), key::ctrl('Z'), "\x1c",         "\x1d",
+                          "\x1e",         "\x1f",         Key::byte(0),   key::f1,
+                          key::ctrlLeft,  key::ctrlRight, key::ctrlEnd,   key::f12};
     const Keys before = {key::right, key::right, key::down};
     Keys withUnbound = before;
     withUnbound.insert(withUnbound.end(), unbound.begin(), unbound.end());
@@ -280,7 +250,7 @@ TEST(CommandLoop, ACursorBeyondTheRecordMovesOnWithoutReadingAKey) {
         Scenario s;
         s.writeFile("DATA.DAT", data);
         s.open("DATA.DAT", "10");
-        for (const std::string& k : c.keys) s.press(k);
+        for (const Key& k : c.keys) s.press(k);
         s.run();
         EXPECT_EQ(s.editor->page.row(c.editedRow), c.editedText) << s.screen();
         EXPECT_EQ(s.console.cursorRow, c.cursorRow);

@@ -11,7 +11,7 @@
 namespace recpad::test {
 namespace {
 
-const std::string ctrlQ = key::ctrl('Q');
+constexpr Key ctrlQ = key::ctrl('Q');
 
 Layout accounts() {
     return readLayout(
@@ -27,12 +27,12 @@ struct Seen {
 
 // Runs the keys on a file of records of 100 bytes, noting at each turn where the cursor is
 // and what the status area says.
-std::vector<Seen> walk(const std::vector<std::string>& keys) {
+std::vector<Seen> walk(const Keys& keys) {
     Scenario s;
     s.writeFile("d.dat", makeRecords(3, 100));
     s.editor->layout = accounts();
     s.open("d.dat", "100");
-    for (const std::string& k : keys) s.press(k);
+    for (const Key& k : keys) s.press(k);
     std::vector<Seen> seen;
     s.console.beforePoll = [&] {
         // Once a turn: not where Ctrl-Q's second key is read.
@@ -48,7 +48,6 @@ std::vector<Seen> walk(const std::vector<std::string>& keys) {
 }
 
 TEST(Fields, CtrlQNAndPMoveByFieldsAndTheStatusAreaNamesTheField) {
-    const std::string next = ctrlQ + "N", prev = ctrlQ + "p";
     std::vector<Seen> seen = walk({ctrlQ, "n", ctrlQ, key::ctrl('N'), ctrlQ, "N", ctrlQ, "P", ctrlQ,
                                    key::ctrl('P'), ctrlQ, "p", ctrlQ, "p", key::right});
     const Seen expected[] = {
@@ -73,7 +72,7 @@ TEST(Fields, CtrlQNAndPMoveByFieldsAndTheStatusAreaNamesTheField) {
 TEST(Fields, TheFieldFollowsTheCursorAcrossBoundariesGapsAndSidewaysSteps) {
     // Right along the record: the field changes at column 7 and 17, the gap 17-49 is blank,
     // and the window steps sideways at column 81 while the field name stays.
-    std::vector<std::string> keys(std::size_t(85), key::right);
+    Keys keys(std::size_t(85), key::right);
     std::vector<Seen> seen = walk(keys);
     ASSERT_EQ(seen.size(), 86U);
     auto at = [&](int32_t column) { return seen[std::size_t(column - 1)]; };

@@ -47,8 +47,8 @@ std::string messageField(const Scenario& s) {
 ProgramEnd runOn(Scenario& s, const std::string& file, const Keys& keys, int len = length) {
     s.writeFile("DATA.DAT", file);
     s.open("DATA.DAT", std::to_string(len));
-    if (file.size() % std::size_t(len) != 0) s.type("C");
-    for (const std::string& k : keys) s.press(k);
+    if (file.size() % std::size_t(len) != 0) s.type(support::editAnyway);
+    for (const Key& k : keys) s.press(k);
     return s.run();
 }
 
@@ -303,15 +303,15 @@ TEST(Find, BadOptionsOrHexRingSayWhyAndMoveNothing) {
 
 TEST(Find, SecondKeyOfCtrlQ) {
     const std::string file = dotsWith({{{4, 4}, "AC"}});
-    for (const std::string& second : Keys{"F", "f", key::ctrl('F')}) {
-        SCOPED_TRACE(int(second[0]));
+    for (const Key& second : Keys{"F", "f", key::ctrl('F')}) {
+        SCOPED_TRACE(int(second.code));
         Scenario s;
         runOn(s, file, seq({{key::ctrl('Q'), second}, typed("AC"), {key::enter, key::enter}}));
         EXPECT_EQ(s.state().cursorRow, 4);
         EXPECT_EQ(s.state().recordColumn, 4);
     }
-    for (const std::string& other : Keys{"x", "K", key::esc, key::left, key::enter}) {
-        SCOPED_TRACE(int(other[0]) + 256 * int(other.size()));
+    for (const Key& other : Keys{"x", "K", key::esc, key::left, key::enter}) {
+        SCOPED_TRACE(keyName(other));
         Scenario s;
         runOn(s, file, {key::ctrl('Q'), other});
         EXPECT_EQ(s.state().recordColumn, 1);
@@ -341,15 +341,15 @@ TEST(Find, DialogueOnRows22To24AndAnEmptyTextChangesNothing) {
 TEST(Find, EscOrCtrlCAtItsPromptsLeavesTheDialogue) {
     using namespace key;
     const std::string file = dotsWith({{{4, 4}, "AC"}, {{6, 1}, "AC"}, {{9, 2}, "ZZ"}});
-    for (const std::string& leave : {esc, ctrl('C')}) {
+    for (const Key leave : {esc, ctrl('C')}) {
         for (const bool atOptions : {false, true}) {
             SCOPED_TRACE((leave == esc ? "Esc" : "Ctrl-C") +
                          std::string(atOptions ? " at the options" : " at the text"));
             Keys left = seq({{ctrl('Q'), "F"}, typed("ZZ")});
             if (atOptions) left = seq({left, {enter}, typed("B")});
             Scenario s;
-            const ProgramEnd end =
-                runOn(s, file, seq({typed("x"), find("AC"), left, {leave}, {ctrl('L')}}));
+            const ProgramEnd end = runOn(
+                s, file, seq({typed("x"), find("AC"), left, {ScriptKey(leave)}, {ctrl('L')}}));
             ASSERT_EQ(end.kind, ProgramEnd::Kind::inputEnded) << s.screen();
             EXPECT_EQ(s.state().topRecord + s.state().cursorRow - 1, 6);
             EXPECT_EQ(s.state().recordColumn, 1);

@@ -27,9 +27,9 @@ using support::seq;
 
 struct RowEditCase {
     const char* name;
-    std::vector<std::string> keys;  // from row 1, column 1 of records of length 10
-    std::string row;                // row 1 afterwards
-    int cursorColumn;               // on row 1
+    Keys keys;         // from row 1, column 1 of records of length 10
+    std::string row;   // row 1 afterwards
+    int cursorColumn;  // on row 1
     bool flagged;
     int bells;
     int literalNext;
@@ -38,8 +38,8 @@ struct RowEditCase {
 TEST(LineEdit, EditsOfOneRowChangeItsTextFlagAndScreenRow) {
     const std::string data = makeRecords(5, 10);
     const std::string r1 = record(data, 1, 10);
-    const std::string ins = key::ins, del = key::del, right = key::right, bs = key::backspace;
-    const std::string ctrlP = key::ctrl('P');
+    const Key ins = key::ins, del = key::del, right = key::right, bs = key::backspace;
+    const Key ctrlP = key::ctrl('P');
     auto with = [&](std::size_t at, const std::string& bytes) {
         std::string t = r1;
         return t.replace(at, bytes.size(), bytes);
@@ -288,7 +288,7 @@ TEST(LineEdit, EscShowsTheCodeUnderTheCursorInDecimalAndHex) {
     const std::string r1 = std::string(" A\0\xFF\x1F", 5) + "xyz12";
     const struct {
         const char* name;
-        std::vector<std::string> keys;
+        Keys keys;
         const char* field;  // row 22 from column 50, 20 columns
         int cursorColumn;
     } cases[] = {
@@ -320,14 +320,14 @@ TEST(LineEdit, EscShowsTheCodeUnderTheCursorInDecimalAndHex) {
 TEST(LineEdit, AfterCtrlPEveryControlByteWithoutAMappingIsTyped) {
     const std::string data = makeRecords(45, 10);
     struct Case {
-        std::string key;
+        Key key;
         char typed;
     };
     std::vector<Case> cases = {{key::ctrl('F'), '\t'}};  // Ctrl-F is mapped onto Tab first
     for (int b : {8, 9, 10, 11, 12, 13, 14, 15, 16, 17, 20, 21, 23, 25, 26, 27, 28, 29, 30, 31})
-        cases.push_back({std::string(1, char(b)), char(b)});
+        cases.push_back({Key::byte(static_cast<unsigned char>(b)), char(b)});
     for (const Case& c : cases) {
-        SCOPED_TRACE("byte " + std::to_string(static_cast<unsigned char>(c.key[0])));
+        SCOPED_TRACE("byte " + std::to_string(c.key.code));
         Scenario s;
         s.writeFile("DATA.DAT", data);
         s.open("DATA.DAT", "10").press(key::ctrl('P')).press(c.key);
@@ -347,12 +347,12 @@ TEST(LineEdit, AfterCtrlPEveryControlByteWithoutAMappingIsTyped) {
 TEST(LineEdit, AfterCtrlPMappedAndBoundKeysKeepTheirMeaningAndStayArmed) {
     using namespace key;
     const std::string data = makeRecords(45, 100);
-    const std::vector<std::string> keys = {
+    const Keys keys = {
         ctrl('A'), ctrl('C'), ctrl('D'), ctrl('E'), ctrl('G'), ctrl('R'), ctrl('S'), ctrl('V'),
         ctrl('X'), home,      end,       left,      right,     up,        down,      pgUp,
         pgDn,      ctrlPgUp,  ctrlPgDn,  ins,       del,       shiftTab,
     };
-    auto run = [&](const std::vector<std::string>& script) {
+    auto run = [&](const Keys& script) {
         auto s = std::make_unique<Scenario>();
         s->writeFile("DATA.DAT", data);
         s->open("DATA.DAT", "100").press(pgDn).press(down, 2).press(right, 20);

@@ -33,7 +33,7 @@ inline std::string windowRow(int n, int count, int length, int leftColumn = 1) {
 inline void runKeys(Scenario& s, int count, int length, const Keys& keys) {
     s.writeFile("DATA.DAT", makeRecords(count, length));
     s.open("DATA.DAT", std::to_string(length));
-    for (const std::string& k : keys) s.press(k);
+    for (const Key& k : keys) s.press(k);
     ProgramEnd end = s.run();
     ASSERT_EQ(end.kind, ProgramEnd::Kind::inputEnded) << s.screen();
 }

@@ -18,24 +18,24 @@ std::string messageField(const Scenario& s) {
 
 struct Refusal {
     const char* name;
-    std::string keys;  // after the cursor was moved to record 2, column 3
+    Keys keys;  // after the cursor was moved to record 2, column 3
 };
 
 TEST(ReadOnly, EveryCommandThatWouldChangeARowIsRefused) {
     const std::string data = makeRecords(30, 10);
     const std::vector<Refusal> refusals = {
-        {"a typed character", "X"},
-        {"a typed character in insert mode", key::ins + "X"},
-        {"a character typed at the last column", key::end + "X"},
-        {"a character beyond 127", "\xc3\xa9"},
-        {"Ctrl-P and a control key", key::ctrl('P') + key::enter},
-        {"Del", key::del},
-        {"Ctrl-G", key::ctrl('G')},
-        {"Backspace", key::backspace},
-        {"Backspace at column 1", key::home + key::backspace},
-        {"Ctrl-Y", key::ctrl('Y')},
-        {"Ctrl-U", key::ctrl('U')},
-        {"Ctrl-Q U", key::ctrl('Q') + "U"},
+        {"a typed character", {"X"}},
+        {"a typed character in insert mode", {key::ins, "X"}},
+        {"a character typed at the last column", {key::end, "X"}},
+        {"a character beyond 127", {key::character(0xE9)}},
+        {"Ctrl-P and a control key", {key::ctrl('P'), key::enter}},
+        {"Del", {key::del}},
+        {"Ctrl-G", {key::ctrl('G')}},
+        {"Backspace", {key::backspace}},
+        {"Backspace at column 1", {key::home, key::backspace}},
+        {"Ctrl-Y", {key::ctrl('Y')}},
+        {"Ctrl-U", {key::ctrl('U')}},
+        {"Ctrl-Q U", {key::ctrl('Q'), "U"}},
     };
     for (const Refusal& r : refusals) {
         SCOPED_TRACE(r.name);
@@ -43,7 +43,7 @@ TEST(ReadOnly, EveryCommandThatWouldChangeARowIsRefused) {
         s.editor->readOnly = true;
         s.writeFile("DATA.DAT", data);
         s.open("DATA.DAT", "10").press(key::down).press(key::right, 2);
-        s.keyboard(r.keys);
+        for (const Key& k : r.keys) s.press(k);
         const int bellsBefore = s.bells();
         s.run();
         EXPECT_EQ(messageField(s), readOnlyText) << s.screen();

@@ -45,7 +45,7 @@ bool Scenario::exists(std::string_view name) const {
 }
 
 Scenario& Scenario::type(std::string_view text) {
-    for (char c : text) console.pendingKeys.emplace_back(1, c);
+    for (char c : text) console.pendingKeys.push_back(Key::byte(static_cast<unsigned char>(c)));
     return *this;
 }
 
@@ -54,8 +54,8 @@ Scenario& Scenario::line(std::string_view text) {
     return press(key::enter);
 }
 
-Scenario& Scenario::press(const std::string& keyText, int times) {
-    for (int i = 0; i < times; ++i) console.pendingKeys.push_back(keyText);
+Scenario& Scenario::press(support::ScriptKey key, int times) {
+    for (int i = 0; i < times; ++i) console.pendingKeys.push_back(key);
     return *this;
 }
 

@@ -21,6 +21,8 @@
 namespace recpad::test {
 
 namespace key = support::key;
+using support::Keys;
+using support::ScriptKey;
 
 class Scenario {
   public:
@@ -38,7 +40,7 @@ class Scenario {
     // The key script.
     Scenario& type(std::string_view text);  // one key per byte
     Scenario& line(std::string_view text);  // the bytes, then Enter
-    Scenario& press(const std::string& keyText, int times = 1);
+    Scenario& press(support::ScriptKey key, int times = 1);
     // Bytes as a terminal sends them (UTF-8, escape sequences), decoded as the terminal
     // backend decodes them, all at once as a paste arrives.
     Scenario& keyboard(std::string_view bytes);

@@ -132,8 +132,8 @@ class Soak {
     int fd = -1;
     std::string failure;
     Outcome outcome;
-    std::vector<bool> mayBeWritten;   // by record number - 1: its row was flagged at some check
-    std::vector<std::string> recent;  // the last keys, for failure messages
+    std::vector<bool> mayBeWritten;  // by record number - 1: its row was flagged at some check
+    std::vector<Key> recent;         // the last keys, for failure messages
     int32_t lastTop = 0;
     bool lastShownLength = false;
     bool ended = false;
@@ -208,31 +208,31 @@ class Soak {
 
     void openFile() {
         s.open(fileName, std::to_string(length));
-        if (partial(int64_t(original.size()))) s.type("C");
+        if (partial(int64_t(original.size()))) s.type(support::editAnyway);
         outcome.keys += long(s.console.pendingKeys.size());
     }
 
     // --- Keys ---------------------------------------------------------------------------------
 
-    void queue(const std::string& keyText) {
-        s.console.pendingKeys.push_back(keyText);
-        recent.push_back(keyText);
+    void queue(Key key) {
+        s.console.pendingKeys.push_back(key);
+        recent.push_back(key);
         if (recent.size() > 40) recent.erase(recent.begin());
         ++outcome.keys;
     }
-    void queueByte(int byte) { queue(std::string(1, char(byte))); }
+    void queueByte(int byte) { queue(Key::byte(static_cast<unsigned char>(byte))); }
 
     void add(int weight, std::function<void()> action) {
         choices.push_back({weight, std::move(action)});
         totalWeight += weight;
     }
-    void addKey(int weight, std::string keyText) {
-        add(weight, [this, keyText] { queue(keyText); });
+    void addKey(int weight, Key key) {
+        add(weight, [this, key] { queue(key); });
     }
 
     // Weights in tenths of a per cent, roughly.
     void buildChoices() {
-        for (const std::string* k : {&key::up, &key::down, &key::left, &key::right}) addKey(60, *k);
+        for (Key k : {key::up, key::down, key::left, key::right}) addKey(60, k);
         for (char c : {'E', 'X', 'S', 'D'}) addKey(10, key::ctrl(c));
         addKey(20, key::home);
         addKey(20, key::end);
@@ -258,7 +258,12 @@ class Soak {
         add(200, [this] { queueByte(uniform(32, 126)); });
         add(50, [this] { queueByte(uniform(128, 255)); });
         add(40, [this] { queueControlByte(); });
-        addKey(5, extendedKey(3));  // Ctrl-@
+        addKey(5, Key::extended(3));  // Ctrl-@
+        // F1 and the key that leaves the help screen, which is no turn of the editor.
+        add(5, [this] {
+            queue(key::f1);
+            queue(chance(50) ? key::esc : key::right);
+        });
         add(20, [this] { queueUnboundExtended(); });
         add(8, [this] { queueBlockCommandThatDoesNothing(); });
         add(2, [this] { queueTransferWithNoTarget(); });
@@ -274,7 +279,7 @@ class Soak {
     // Ctrl-Q and U in either case or with Ctrl.
     void queueRedo() {
         queue(key::ctrl('Q'));
-        static const std::string second[] = {"u", "U", key::ctrl('U')};
+        static const Keys second = {"u", "U", key::ctrl('U')};
         queue(second[uniform(0, 2)]);
     }
 
@@ -293,7 +298,7 @@ class Soak {
         queue(key::ctrl('Q'));
         if (s.state().literalNext == 1) return;
         if (chance(10)) {
-            queue(chance(50) ? std::string("x") : key::left);
+            queue(chance(50) ? Key::byte('x') : key::left);
             return;
         }
         queueByte(chance(50) ? 'f' : 'F');
@@ -320,8 +325,7 @@ class Soak {
     }
 
     void queueUnboundExtended() {
-        static const unsigned char scans[] = {support::pcScan::f1,
-                                              support::pcScan::f1 + 1,
+        static const unsigned char scans[] = {support::pcScan::f1 + 1,
                                               support::pcScan::f1 + 4,
                                               support::pcScan::f10,
                                               support::pcScan::f11,
@@ -333,9 +337,9 @@ class Soak {
                                               1,
                                               255};
         if (chance(80))
-            queue(extendedKey(scans[uniform(0, int(std::size(scans)) - 1)]));
+            queue(Key::extended(scans[uniform(0, int(std::size(scans)) - 1)]));
         else
-            queue(extendedKey(static_cast<unsigned char>(uniform(84, 114))));
+            queue(Key::extended(static_cast<unsigned char>(uniform(84, 114))));
     }
 
     // Ctrl-J and a number: often a record of the file, sometimes one that is refused.
@@ -367,7 +371,7 @@ class Soak {
     void queueBlockCommandThatDoesNothing() {
         queue(key::ctrl('K'));
         if (s.state().literalNext == 1) return;
-        static const std::string nothing[] = {"x", "K", "\x1b", "@", "\r", " "};
+        static const Keys nothing = {"x", "K", "\x1b", "@", "\r", " "};
         if (chance(30))
             queue(key::left);
         else
@@ -437,10 +441,8 @@ class Soak {
     std::string lastKeys() const {
         std::ostringstream k;
         k << "last keys:" << std::hex;
-        for (const std::string& key : recent) {
-            k << " ";
-            for (std::size_t i = 0; i < key.size(); ++i)
-                k << (i ? "." : "") << int(static_cast<unsigned char>(key[i]));
+        for (const Key& key : recent) {
+            k << " " << keyName(key);
         }
         return k.str() + "\n";
     }
@@ -574,9 +576,11 @@ class Soak {
                 fail("unflagged row " + std::to_string(r) + " differs from its record");
         }
         finalTop = st.topRecord;
-        finalRows = ed.page.rows;
-        finalRestores = ed.page.restores;
-        finalFlags = ed.page.modified;
+        for (int r = 1; r <= windowRows; ++r) {
+            finalRows[std::size_t(r - 1)] = ed.page.row(r);
+            finalRestores[std::size_t(r - 1)] = ed.page.restore(r);
+            finalFlags[std::size_t(r - 1)] = ed.page.flag(r);
+        }
         finalRecords = records;
     }
 

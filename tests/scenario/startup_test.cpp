@@ -76,24 +76,6 @@ TEST(StartUp, BannerLinesAreCentredAboveTheNamePromptOnRow10) {
     EXPECT_EQ(s.console.cursorColumn, 40);
 }
 
-TEST(StartUp, TheExtendedKeyTableHoldsTheThirteenBoundKeys) {
-    Scenario s;
-    s.run();
-    const ExtendedKeys& k = s.editor->keys;
-    const struct {
-        const std::string& key;
-        int scanCode;
-    } table[] = {{k.home, 71}, {k.end, 79},  {k.left, 75},    {k.right, 77},     {k.up, 72},
-                 {k.down, 80}, {k.pgUp, 73}, {k.pgDn, 81},    {k.ctrlPgUp, 132}, {k.ctrlPgDn, 118},
-                 {k.ins, 82},  {k.del, 83},  {k.shiftTab, 15}};
-    for (const auto& entry : table) {
-        SCOPED_TRACE(entry.scanCode);
-        ASSERT_EQ(entry.key.size(), 2u);
-        EXPECT_EQ(entry.key[0], '\0');
-        EXPECT_EQ(static_cast<unsigned char>(entry.key[1]), entry.scanCode);
-    }
-}
-
 TEST(FileName, AMissingOrEmptyFileIsRefusedAndNothingIsCreatedOrRemoved) {
     Scenario s;
     s.writeFile("EMPTY.DAT", "");
@@ -381,7 +363,7 @@ TEST(PartialRecord, CEditsTheWholeRecordsAndLeavesThePartialOneUntouched) {
 TEST(PartialRecord, AnyOtherKeyAsksAgainWithTheFileLengthBackAndTheFileClosed) {
     const struct {
         const char* name;
-        std::string key;
+        ScriptKey key;
     } cases[] = {{"x", "x"}, {"Enter", key::enter}, {"Down", key::down}, {"Esc", key::esc}};
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);

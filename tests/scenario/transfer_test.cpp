@@ -90,8 +90,8 @@ TEST(Transfer, ReportCountsRecordsInputAndTransferred) {
 }
 
 TEST(Transfer, CtrlKThenTInEitherCaseOrCtrlTStartsIt) {
-    for (const std::string& second : {std::string("T"), std::string("t"), key::ctrl('T')}) {
-        SCOPED_TRACE(int(second[0]));
+    for (const Key& second : Keys{"T", "t", key::ctrl('T')}) {
+        SCOPED_TRACE(int(second.code));
         Scenario s;
         s.writeFile("DATA.DAT", makeRecords(5, 10));
         s.open("DATA.DAT", "10").press(key::ctrl('K')).press(second);
@@ -306,7 +306,7 @@ TEST(Transfer, EditingGoesOnWhereItWasWithTheStatusAreaRedrawn) {
 
 // Keys that arrive while the copy runs, as a terminal would bring them: once the progress
 // number shows, the keys are handed over at the console's next look at the keyboard.
-void typeOnceProgressShows(Console& console, std::vector<std::string> keys) {
+void typeOnceProgressShows(Console& console, Keys keys) {
     console.terminal.present = [](const Console&) {};
     console.terminal.presentIfDue = [](const Console&) {};
     console.terminal.frameDue = [] { return true; };
@@ -343,8 +343,8 @@ TEST(Transfer, EscOrCtrlCDuringTheCopyStopsItWithWholeRecordsInTheTarget) {
                std::all_of(target.begin() + std::ptrdiff_t(inHead), target.end(),
                            [](char byte) { return byte == 0; });
     };
-    for (const std::string& cancel : {key::esc, key::ctrl('C')}) {
-        SCOPED_TRACE(int(cancel[0]));
+    for (const Key& cancel : {key::esc, key::ctrl('C')}) {
+        SCOPED_TRACE(int(cancel.code));
         Scenario s;
         const std::string why = support::makeSparseFile(s.path("DATA.DAT"), size);
         if (!why.empty()) GTEST_SKIP() << why;
@@ -434,7 +434,7 @@ TEST(Transfer, AnExistingTargetIsOverwrittenOnlyAfterYes) {
     const std::string old = "old contents of the target";
     const struct {
         const char* name;
-        std::vector<std::string> answer;
+        Keys answer;
         std::string target;
         const char* stored;
     } cases[] = {

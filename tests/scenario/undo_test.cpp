@@ -29,8 +29,8 @@ std::unique_ptr<Scenario> edit(const Keys& keys, const std::string& bytes = data
     auto s = std::make_unique<Scenario>();
     s->writeFile("DATA.DAT", bytes);
     s->open("DATA.DAT", std::to_string(length));
-    if (bytes.size() % length != 0) s->type("C");
-    for (const std::string& k : keys) s->press(k);
+    if (bytes.size() % length != 0) s->type(support::editAnyway);
+    for (const Key& k : keys) s->press(k);
     s->run();
     return s;
 }
@@ -38,7 +38,7 @@ std::unique_ptr<Scenario> edit(const Keys& keys, const std::string& bytes = data
 // One key per character.
 Keys chars(const std::string& text) {
     Keys k;
-    for (char c : text) k.emplace_back(1, c);
+    for (char c : text) k.emplace_back(Key::byte(static_cast<unsigned char>(c)));
     return k;
 }
 
@@ -74,7 +74,7 @@ const KindCase kinds[] = {
      true},
     {"Ctrl-Y", {key::ctrl('Y')}, 1, "Ctrl-Y", "Ctrl-Y", 4, true},
     {"the glyph of a control byte, typed as its byte",
-     {glyphKey(25)},
+     {key::glyph(25)},
      1,
      "typing",
      "typing",

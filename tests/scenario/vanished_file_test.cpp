@@ -34,7 +34,7 @@ void runStages(Scenario& s, std::vector<Stage>& stages) {
     s.console.beforePoll = [&] {
         while (s.console.pendingKeys.empty() && next < stages.size()) {
             if (next > 0 && stages[next - 1].check) stages[next - 1].check();
-            for (const std::string& k : stages[next].keys) s.console.pendingKeys.push_back(k);
+            for (const Key& k : stages[next].keys) s.console.pendingKeys.push_back(k);
             ++next;
         }
     };
@@ -59,7 +59,7 @@ const Vanishing vanishings[] = {
 // Each key a byte of the text.
 Keys typed(std::string_view text) {
     Keys k;
-    for (char c : text) k.emplace_back(1, c);
+    for (char c : text) k.emplace_back(Key::byte(static_cast<unsigned char>(c)));
     return k;
 }
 

@@ -19,7 +19,7 @@ namespace {
 // Ctrl-J, the number typed key by key, Enter.
 Keys jump(std::string_view number) {
     Keys k{key::ctrl('J')};
-    for (char c : number) k.emplace_back(1, c);
+    for (char c : number) k.emplace_back(Key::byte(static_cast<unsigned char>(c)));
     k.push_back(key::enter);
     return k;
 }
@@ -121,7 +121,7 @@ TEST(NoWholeRecord, MovesAndJumpsRing) {
     Scenario s;
     s.writeFile("PART.DAT", std::string(50, 'q'));
     s.open("PART.DAT", "100").type("C");
-    for (const std::string& k : seq({{down, up, pgUp, pgDn}, jump("1")})) s.press(k);
+    for (const Key& k : seq({{down, up, pgUp, pgDn}, jump("1")})) s.press(k);
     ASSERT_EQ(s.run().kind, ProgramEnd::Kind::inputEnded) << s.screen();
     // The partial-record warning rings once before the editor starts.
     EXPECT_EQ(s.bells(), 1 + 5);
@@ -132,7 +132,7 @@ TEST(NoWholeRecord, MovesAndJumpsRing) {
 }
 
 TEST(NoWholeRecord, FirstAndLastPageWriteAnEditedRow1AsRecord1) {
-    for (const std::string& move : {key::ctrlPgUp, key::ctrlPgDn}) {
+    for (const Key& move : {key::ctrlPgUp, key::ctrlPgDn}) {
         SCOPED_TRACE(move == key::ctrlPgUp ? "first page" : "last page");
         Scenario s;
         s.writeFile("PART.DAT", std::string(50, 'q'));
@@ -377,7 +377,7 @@ TEST(HugeFile, MovesNearRecord2147483647StayInBounds) {
     const std::string why = support::makeSparseFile(s.path("BIG.DAT"), std::uintmax_t(last));
     if (!why.empty()) GTEST_SKIP() << why;
     s.open("BIG.DAT", "1");
-    for (const std::string& k : seq({{ctrlPgDn}, rep(down, 20), jump("2147483647"), {down, pgDn}}))
+    for (const Key& k : seq({{ctrlPgDn}, rep(down, 20), jump("2147483647"), {down, pgDn}}))
         s.press(k);
     ASSERT_EQ(s.run().kind, ProgramEnd::Kind::inputEnded) << s.screen();
     // Down at the end of the last page, then Down and PgDn on the last record: three bells.
@@ -451,7 +451,7 @@ TEST(HugeFile, PageMovesAndJumpsReadOnlyThePagesTheyShow) {
                 writeSparseRecords(s, records, {{target, "JUMPED"}, {records, "LAST"}});
             if (!why.empty()) GTEST_SKIP() << why;
             s.open("HUGE.DAT", "2048");
-            for (const std::string& k : c.keys) s.press(k);
+            for (const Key& k : c.keys) s.press(k);
             const BytesRead before = bytesRead();
             ASSERT_EQ(s.run().kind, ProgramEnd::Kind::inputEnded) << s.screen();
             readBySize[i] = bytesRead().total - before.total - before.ownRead;

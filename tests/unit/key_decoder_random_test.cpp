@@ -76,7 +76,7 @@ TEST(KeyDecoderRandom, UnknownSequencesAmongKeysGiveNothingAndTheKeysSurvive) {
             const std::vector<checks::Piece> pieces =
                 checks::randomPieces(random, 1 + random() % 30);
             std::string bytes;
-            std::vector<std::string> keys;
+            std::vector<Key> keys;
             for (const checks::Piece& p : pieces) {
                 bytes += p.bytes;
                 keys.insert(keys.end(), p.keys.begin(), p.keys.end());
@@ -114,7 +114,7 @@ TEST(KeyDecoderRandom, TheLineInputOnAnyKeysHoldsOnlyWhatItShows) {
             checks::Decoding d = checks::decodeArriving(bytes, {});
             ASSERT_EQ(d.problem, "");
             // Ctrl-C breaks off the input: most streams go on without it, to their Enter.
-            if (i % 4 != 0) std::erase(d.keys, std::string("\x03"));
+            if (i % 4 != 0) std::erase(d.keys, Key::byte(3));
             std::string problem = checks::checkLineInput(d.keys);
             ASSERT_EQ(problem, "") << "seed " << seed << ", stream " << i << ":" << hex(bytes);
             ++lines;

@@ -19,11 +19,23 @@ using Status = DecodedKey::Status;
 
 using support::hex;
 
+// Keys as texts, to compare and print: a byte; 0 and a scan code; U+ and a code point.
 std::string ext(unsigned char scanCode) {
-    return extendedKey(scanCode);
+    return std::string{'\0', char(scanCode)};
 }
 std::string byte(int b) {
     return std::string(1, char(b));
+}
+std::string chr(char32_t c) {
+    return keyName(Key::typed(c));
+}
+// The typed character of a control byte's CP437 glyph.
+std::string glyphKey(unsigned char b) {
+    return chr(glyphOf(b));
+}
+std::string text(Key k) {
+    if (k.isCharacter()) return keyName(k);
+    return k.isExtended() ? ext(k.code) : byte(k.code);
 }
 
 // Decodes a whole buffer the way the terminal does, key after key; "?" marks a dropped part.
@@ -37,7 +49,7 @@ std::vector<std::string> decodeAll(std::string_view bytes, bool final, unsigned 
         }
         EXPECT_GT(d.used, 0u) << hex(bytes);
         EXPECT_LE(d.used, bytes.size()) << hex(bytes);
-        keys.push_back(d.status == Status::key ? d.key : "?");
+        keys.push_back(d.status == Status::key ? text(d.key) : "?");
         bytes.remove_prefix(d.used);
     }
     return keys;
@@ -89,7 +101,7 @@ TEST(DecodeKey, SequencesGiveTheirPcKeys) {
         std::string_view bytes = c.bytes;
         DecodedKey d = decodeKey(bytes, false);
         EXPECT_EQ(d.status, Status::key) << hex(bytes);
-        EXPECT_EQ(hex(d.key), hex(c.key)) << hex(bytes);
+        EXPECT_EQ(hex(text(d.key)), hex(c.key)) << hex(bytes);
         EXPECT_EQ(d.used, bytes.size()) << hex(bytes);
     }
 }
@@ -116,24 +128,24 @@ TEST(DecodeKey, SingleBytesAndTheirSpecialCases) {
     for (const Case& c : cases) {
         DecodedKey d = decodeKey(c.bytes + "x", false, c.erase);
         EXPECT_EQ(d.status, Status::key) << hex(c.bytes);
-        EXPECT_EQ(hex(d.key), hex(c.key)) << hex(c.bytes) << " erase " << int(c.erase);
+        EXPECT_EQ(hex(text(d.key)), hex(c.key)) << hex(c.bytes) << " erase " << int(c.erase);
         EXPECT_EQ(d.used, 1u) << hex(c.bytes);
     }
 }
 
-TEST(DecodeKey, Utf8CharactersBecomeTheirCp437Bytes) {
+TEST(DecodeKey, Utf8CharactersBecomeTypedCharacters) {
     struct Case {
         std::string bytes;
         std::vector<std::string> keys;
     };
     const Case cases[] = {
-        {"\u00E9", {byte(0x82)}},                    // é
-        {"\u00FC\u00E4", {byte(0x81), byte(0x84)}},  // üä
-        {"\u2302", {byte(0x7F)}},                    // ⌂ is how 127 is typed
-        {"\u2550", {byte(0xCD)}},                    // box drawing
-        {"\u00A0", {byte(0xFF)}},
-        {"\u20ACa", {"?", "a"}},      // € has no glyph: dropped whole
-        {"\U0001F600b", {"?", "b"}},  // four bytes, dropped whole
+        {"\u00E9", {chr(0xE9)}},                   // é
+        {"\u00FC\u00E4", {chr(0xFC), chr(0xE4)}},  // üä
+        {"\u2302", {chr(0x2302)}},                 // ⌂ is how 127 is typed
+        {"\u2550", {chr(0x2550)}},                 // box drawing
+        {"\u00A0", {chr(0xA0)}},
+        {"\u20ACa", {chr(0x20AC), "a"}},       // € too: the code page says whether it types
+        {"\U0001F600b", {chr(0x1F600), "b"}},  // four bytes
         {"\xC3"
          "a",
          {"?", "a"}},  // broken: only the lead goes
@@ -145,22 +157,19 @@ TEST(DecodeKey, Utf8CharactersBecomeTheirCp437Bytes) {
     for (const Case& c : cases) EXPECT_EQ(decodeAll(c.bytes, false), c.keys) << hex(c.bytes);
 }
 
-TEST(DecodeKey, TheGlyphOfAControlByteIsAGlyphKeyNeverTheControlKey) {
+TEST(DecodeKey, TheGlyphOfAControlByteIsATypedCharacterNeverTheControlKey) {
     for (int b = 1; b < 32; ++b) {
         std::string utf8 = glyphUtf8(static_cast<unsigned char>(b));
         DecodedKey d = decodeKey(utf8 + "x", false);
         EXPECT_EQ(d.status, Status::key) << b;
-        EXPECT_EQ(hex(d.key), hex(glyphKey(static_cast<unsigned char>(b)))) << b;
-        EXPECT_TRUE(isGlyphKey(d.key)) << b;
-        EXPECT_EQ(glyphKeyByte(d.key), b);
+        EXPECT_EQ(hex(text(d.key)), hex(glyphKey(static_cast<unsigned char>(b)))) << b;
+        EXPECT_TRUE(d.key.isCharacter()) << b;
         EXPECT_EQ(d.used, utf8.size()) << b;
         // The real control key stays what it was.
-        EXPECT_EQ(hex(decodeKey(byte(b) + "x", false).key), hex(b == 8 ? "\b" : byte(b))) << b;
+        EXPECT_EQ(hex(text(decodeKey(byte(b) + "x", false).key)), hex(b == 8 ? "\b" : byte(b)))
+            << b;
     }
-    // No glyph key is a one-byte key or an extended key.
-    EXPECT_FALSE(isGlyphKey(byte(3)));
-    EXPECT_FALSE(isGlyphKey(ext(3)));
-    EXPECT_EQ(decodeAll("\u2302\u00E9", false), (std::vector<std::string>{byte(127), byte(0x82)}));
+    EXPECT_EQ(decodeAll("\u2302\u00E9", false), (std::vector<std::string>{chr(0x2302), chr(0xE9)}));
 }
 
 TEST(DecodeKey, CutOffInputWaitsUnlessFinal) {
@@ -241,7 +250,7 @@ std::vector<std::string> decodeStream(std::string_view bytes, bool final) {
             keys.push_back("incomplete");
             break;
         }
-        keys.push_back(d.status == Status::key ? d.key : "?");
+        keys.push_back(d.status == Status::key ? text(d.key) : "?");
         bytes.remove_prefix(d.used);
     }
     return keys;
@@ -259,7 +268,7 @@ TEST(DecodeKey, ABracketedPasteIsTypedAsTextBetweenItsMarkers) {
         {"\x1b[200~\r\t\x03\b\x7f\x1b[201~",
          {"?", glyphKey(13), glyphKey(9), glyphKey(3), glyphKey(8), byte(127), "?"}},
         {"\x1b[200~\x1b[A\x1b[201~\x1b[A", {"?", glyphKey(27), "[", "A", "?", ext(pcScan::up)}},
-        {"\x1b[200~\u00e9\u2665\x1b[201~", {"?", byte(0x82), glyphKey(3), "?"}},
+        {"\x1b[200~\u00e9\u2665\x1b[201~", {"?", chr(0xE9), glyphKey(3), "?"}},
         {"\x1b[200~\x1b[201x\x1b[201~", {"?", glyphKey(27), "[", "2", "0", "1", "x", "?"}},
     };
     for (const Case& c : cases) EXPECT_EQ(decodeStream(c.bytes, false), c.keys) << hex(c.bytes);
@@ -277,7 +286,7 @@ TEST(DecodeKey, EscFollowedByNoSequenceIsEscThenTheBytes) {
         {"\x1b\x1b[A", {"\x1b", ext(pcScan::up)}},
         {"\x1b[1\r", {"\x1b", "[", "1", "\r"}},  // a control byte breaks the grammar
         {"\x1b\r", {"\x1b", "\r"}},
-        {"\x1b\u00E9", {"\x1b", byte(0x82)}},
+        {"\x1b\u00E9", {"\x1b", chr(0xE9)}},
     };
     for (const Case& c : cases) EXPECT_EQ(decodeAll(c.bytes, false), c.keys) << hex(c.bytes);
 }

@@ -13,31 +13,29 @@
 namespace recpad {
 namespace {
 
-using support::extended;
-namespace pcScan = support::pcScan;
-
-const std::string left = extended(pcScan::left), right = extended(pcScan::right),
-                  home = extended(pcScan::home), end = extended(pcScan::end),
-                  ins = extended(pcScan::ins), del = extended(pcScan::del),
-                  ctrlLeft = extended(pcScan::ctrlLeft), ctrlRight = extended(pcScan::ctrlRight),
-                  ctrlEnd = extended(pcScan::ctrlEnd), up = extended(pcScan::up),
-                  f1 = extended(pcScan::f1);
-const std::string enter = "\r", esc = "\x1b", tab = "\t", backspace = "\b", ctrlC = "\x03";
+using namespace support::key;  // NOLINT(google-build-using-namespace): the keys by their names
+const Key ctrlC = ctrl('C');
 
 using support::trimmed;
 
-// Keys are given as key texts; a plain text of several bytes stands for one key per byte.
-void push(Console& console, const std::vector<std::string>& keys) {
-    for (const std::string& k : keys) {
-        if (k.size() > 1 && k[0] != '\0') {
-            for (char c : k) console.pendingKeys.emplace_back(1, c);
-        } else {
-            console.pendingKeys.push_back(k);
-        }
+// A piece of a key list: a key, or a text that stands for one key per byte.
+struct Piece {
+    Piece(Key k) : key(k) {}                      // NOLINT(google-explicit-constructor)
+    Piece(const char* t) : text(t) {}             // NOLINT(google-explicit-constructor)
+    Piece(std::string t) : text(std::move(t)) {}  // NOLINT(google-explicit-constructor)
+    std::string text;
+    Key key;
+};
+
+void push(Console& console, const std::vector<Piece>& keys) {
+    for (const Piece& k : keys) {
+        if (!k.key.empty()) console.pendingKeys.push_back(k.key);
+        for (char c : k.text)
+            console.pendingKeys.push_back(Key::byte(static_cast<unsigned char>(c)));
     }
 }
 
-std::string readWith(Console& console, const std::vector<std::string>& keys,
+std::string readWith(Console& console, const std::vector<Piece>& keys,
                      std::string_view prompt = "") {
     push(console, keys);
     console.pendingKeys.push_back(enter);
@@ -47,7 +45,7 @@ std::string readWith(Console& console, const std::vector<std::string>& keys,
 TEST(LineInput, EditingKeys) {
     const struct {
         const char* name;
-        std::vector<std::string> keys;
+        std::vector<Piece> keys;
         std::string line;
     } cases[] = {
         {"typed bytes", {"abc"}, "abc"},
@@ -103,7 +101,7 @@ TEST(LineInput, ControlKeysWithoutAFunctionRingTheBell) {
     for (char control : {'\x01', '\x02', '\x07', '\x0a', '\x10', '\x1a', '\x1f', '\0'}) {
         Console console;
         const support::Bells bells(console);
-        EXPECT_EQ(readWith(console, {"a", std::string(1, control), "b"}), "ab") << int(control);
+        EXPECT_EQ(readWith(console, {"a", Key::byte(control), "b"}), "ab") << int(control);
         EXPECT_EQ(bells.count(), 1) << int(control);
     }
 }
@@ -112,7 +110,7 @@ TEST(LineInput, AFullLineOf255BytesRingsTheBell) {
     const std::string full(255, 'x');
     const struct {
         const char* name;
-        std::vector<std::string> keys;
+        std::vector<Piece> keys;
         std::string line;
         int bells;
     } cases[] = {
@@ -273,8 +271,7 @@ TEST(LineInputCursor, VisibleOnlyWhileWaitingAndNormalShapeAfterwards) {
     EXPECT_TRUE(console.cursorVisible);
 }
 
-ProgramEnd breakOf(Console& console, const std::vector<std::string>& keys,
-                   std::string_view prompt) {
+ProgramEnd breakOf(Console& console, const std::vector<Piece>& keys, std::string_view prompt) {
     push(console, keys);
     try {
         console.readLine(prompt);
@@ -289,7 +286,7 @@ TEST(LineInputBreak, CtrlCPrintsBreakBehindTheTextAndDropsPendingKeys) {
     const struct {
         const char* name;
         int column;
-        std::vector<std::string> keys;
+        std::vector<Piece> keys;
         std::string row5, row6;
     } cases[] = {
         {"cursor at the end", 1, {"abc", ctrlC}, "> abc*Break*", ""},
@@ -305,7 +302,7 @@ TEST(LineInputBreak, CtrlCPrintsBreakBehindTheTextAndDropsPendingKeys) {
         SCOPED_TRACE(c.name);
         Console console;
         console.moveCursor(5, c.column);
-        std::vector<std::string> keys = c.keys;
+        std::vector<Piece> keys = c.keys;
         keys.insert(keys.end(), {"x", enter, "y"});  // typed ahead, never read
         ProgramEnd stop = breakOf(console, keys, "> ");
         EXPECT_EQ(stop.kind, ProgramEnd::Kind::breakKey);
@@ -319,15 +316,15 @@ TEST(LineInputBreak, CtrlCPrintsBreakBehindTheTextAndDropsPendingKeys) {
 // At a prompt that may be left, Esc and Ctrl-C answer nothing and break nothing; the keys typed
 // after them stay for the caller. Every other key edits as at any prompt.
 TEST(LineInputLeave, EscAndCtrlCLeaveWithNoAnswer) {
-    for (const std::string& leave : {esc, ctrlC}) {
-        SCOPED_TRACE(int(leave[0]));
+    for (const Key leave : {esc, ctrlC}) {
+        SCOPED_TRACE(int(leave.code));
         Console console;
         console.moveCursor(5, 1);
         push(console, {"abc", home, ins, "x", leave, "y", enter});
         EXPECT_EQ(console.readLineOrLeave("> "), std::nullopt);
         EXPECT_EQ(trimmed(console.rowText(5)), "> xabc");
         ASSERT_EQ(console.pendingKeys.size(), 2u);
-        EXPECT_EQ(console.pendingKeys.front(), "y");
+        EXPECT_EQ(console.pendingKeys.front(), Key::byte('y'));
         EXPECT_EQ(console.cursorShape, CursorShape::normal);
         EXPECT_FALSE(console.cursorVisible);
     }
@@ -344,8 +341,8 @@ TEST(LineInputBreak, EndOfInputEndsTheLineInput) {
 
 TEST(KeyPoll, TakesQueuedKeysInOrderAndEndsWhenNoneAreLeft) {
     Console console;
-    console.pendingKeys = {"a", right};
-    EXPECT_EQ(console.pollKey(), "a");
+    console.pendingKeys = {Key::byte('a'), right};
+    EXPECT_EQ(console.pollKey(), Key::byte('a'));
     EXPECT_EQ(console.pollKey(), right);
     try {
         console.pollKey();
@@ -353,7 +350,7 @@ TEST(KeyPoll, TakesQueuedKeysInOrderAndEndsWhenNoneAreLeft) {
     } catch (const ProgramEnd& stop) {
         EXPECT_EQ(stop.kind, ProgramEnd::Kind::inputEnded);
     }
-    console.pendingKeys = {"a", "b"};
+    console.pendingKeys = {Key::byte('a'), Key::byte('b')};
     console.discardPendingKeys();
     EXPECT_TRUE(console.pendingKeys.empty());
 }

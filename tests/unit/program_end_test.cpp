@@ -91,7 +91,7 @@ TEST(ProgramFinish, InteractiveBreakOrErrorShowsTheClosingDialogueAndDropsTypedA
         console.interactive = true;
         console.moveCursor(5, 1);
         console.printText("> abc*Break*");
-        console.pendingKeys = {"x", "\r"};
+        console.pendingKeys = {Key::byte('x'), Key::byte('\r')};
         finishProgram(console, ProgramEnd{kind, 5});
         int dialogueRow = kind == ProgramEnd::Kind::error ? 8 : 6;
         EXPECT_EQ(trimmed(console.rowText(dialogueRow)), "Hit any key to return to system");
@@ -107,7 +107,7 @@ TEST(ProgramFinish, NormalOrSignalEndShowsNoDialogueOnATerminalEither) {
         Console console;
         console.interactive = true;
         console.moveCursor(1, 1);
-        console.pendingKeys = {"x"};
+        console.pendingKeys = {Key::byte('x')};
         finishProgram(console, ProgramEnd{kind, 0, 15});
         for (int row = 1; row <= screenRows; ++row) EXPECT_EQ(trimmed(console.rowText(row)), "");
         EXPECT_EQ(console.cursorRow, 1);
