@@ -2,9 +2,12 @@
 
 #include <unistd.h>
 
+#include <algorithm>
+#include <cerrno>
 #include <cstdio>
 #include <iostream>
 
+#include "base/errors.h"
 #include "files/record_file.h"
 
 namespace recpad {
@@ -42,6 +45,28 @@ void showProgressDue(ProgressLine& p, int64_t read) {
 
 void clearProgress(const ProgressLine& p) {
     if (p.shown) std::fputs("\r\033[K", stderr);
+}
+
+bool writeOutput(std::string_view out) {
+    std::size_t done = 0;
+    while (done < out.size()) {
+        const ssize_t n = write(STDOUT_FILENO, out.data() + done, out.size() - done);
+        if (n > 0) {
+            done += std::size_t(n);
+        } else if (n < 0 && errno == EPIPE) {
+            return false;
+        } else if (n == 0 || errno != EINTR) {
+            const bool full = n < 0 && (errno == ENOSPC || errno == EDQUOT || errno == EFBIG);
+            failWithError(full ? error::diskFull : error::refused);
+        }
+    }
+    return true;
+}
+
+bool isDeleted(std::string_view record) {
+    constexpr unsigned char deletedByte = 250;
+    return std::all_of(record.begin(), record.end(),
+                       [](char c) { return static_cast<unsigned char>(c) == deletedByte; });
 }
 
 BatchOutcome reportBatchEnd(const ProgramEnd& end, const ProgressLine& p) {

@@ -76,6 +76,8 @@ bool takeExport(const Options& options, CsvExport& job, std::string& problem) {
     job.fileShown = shownArgument(*options.fileName);
     job.recordLength = std::stoi(*options.recordLength);  // checked: 1 to 2048
     job.codePage = options.codePage ? findCodePage(*options.codePage) : 0;
+    job.json = options.json;
+    if (options.records) job.range = *readRecordRange(*options.records);  // checked
     return true;
 }
 
@@ -156,7 +158,7 @@ int main(int argc, char** argv) {
             takeTransfer(options, job, problem);
         else if (options.guess)
             takeGuess(options, guess, problem);
-        else if (options.csv)
+        else if (options.csv || options.json)
             takeExport(options, csv, problem);
         else
             takeAnswers(options, given, problem) && takeLayout(options, layout, problem);
@@ -169,6 +171,6 @@ int main(int argc, char** argv) {
     if (options.version) return printed(versionText());
     if (batch) return runWithoutEditor(job, runBatchTransfer);
     if (options.guess) return runGuess(guess);
-    if (options.csv) return runWithoutEditor(csv, runCsvExport);
+    if (options.csv || options.json) return runWithoutEditor(csv, runCsvExport);
     return runEditor(options, given, layout);
 }

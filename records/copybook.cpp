@@ -52,8 +52,8 @@ int chooseRecord(const CopybookReading& reading, std::string_view name, int32_t 
         for (std::size_t i = 0; i < records.size() && chosen < 0; ++i)
             if (records[i].name == upper(name)) chosen = int(i);
         if (chosen < 0) {
-            problem = "the copybook has no 01 level " + upper(name) + "; it has " +
-                      recordList(reading);
+            problem =
+                "the copybook has no 01 level " + upper(name) + "; it has " + recordList(reading);
             return -1;
         }
     } else if (records.size() == 1) {
@@ -71,8 +71,8 @@ int chooseRecord(const CopybookReading& reading, std::string_view name, int32_t 
     }
     const Layout& layout = records[std::size_t(chosen)].layout;
     if (length > 0 && layout.recordLength > length) {
-        problem = "the record " + (layout.recordName.empty() ? std::string("of the copybook")
-                                                             : layout.recordName) +
+        problem = "the record " +
+                  (layout.recordName.empty() ? std::string("of the copybook") : layout.recordName) +
                   " is " + std::to_string(layout.recordLength) +
                   " bytes long, longer than the record length " + std::to_string(length);
         return -1;

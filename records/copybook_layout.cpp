@@ -65,8 +65,8 @@ void typeElementary(CopybookItem& item) {
     t.usage = item.usage;
     if (item.usage != Usage::display && t.category != Category::numeric && !item.picture.empty() &&
         needsPicture(item.usage))
-        fail(item.pictureAt, "expected a numeric picture for " + shownName(item) + ", found " +
-                                 item.picture);
+        fail(item.pictureAt,
+             "expected a numeric picture for " + shownName(item) + ", found " + item.picture);
     if (item.usage == Usage::float4 || item.usage == Usage::float8 || item.usage == Usage::index) {
         t.category = Category::numeric;
         t.isSigned = true;
@@ -83,39 +83,39 @@ int32_t binaryBytes(int digits) {
 
 int32_t elementarySize(const CopybookItem& item) {
     switch (item.type.usage) {
-    case Usage::display:
-        return item.size + (item.type.signSeparate ? 1 : 0);
-    case Usage::binary:
-    case Usage::native:
-        return binaryBytes(item.type.digits);
-    case Usage::packed:
-        return item.type.digits / 2 + 1;
-    case Usage::float4:
-    case Usage::index:
-        return 4;
-    case Usage::float8:
-    case Usage::pointer:
-        return 8;
-    case Usage::text:
-        break;
+        case Usage::display:
+            return item.size + (item.type.signSeparate ? 1 : 0);
+        case Usage::binary:
+        case Usage::native:
+            return binaryBytes(item.type.digits);
+        case Usage::packed:
+            return item.type.digits / 2 + 1;
+        case Usage::float4:
+        case Usage::index:
+            return 4;
+        case Usage::float8:
+        case Usage::pointer:
+            return 8;
+        case Usage::text:
+            break;
     }
     return item.size;
 }
 
 int32_t alignment(const CopybookItem& item) {
     switch (item.type.usage) {
-    case Usage::binary:
-    case Usage::native:
-    case Usage::float4:
-    case Usage::float8:
-        return item.size == 2 || item.size == 4 || item.size == 8 || item.size == 16 ? item.size
-                                                                                   : 1;
-    case Usage::index:
-        return 4;
-    case Usage::pointer:
-        return 8;
-    default:
-        return 1;
+        case Usage::binary:
+        case Usage::native:
+        case Usage::float4:
+        case Usage::float8:
+            return item.size == 2 || item.size == 4 || item.size == 8 || item.size == 16 ? item.size
+                                                                                         : 1;
+        case Usage::index:
+            return 4;
+        case Usage::pointer:
+            return 8;
+        default:
+            return 1;
     }
 }
 
@@ -230,10 +230,10 @@ void Flattener::alternatives(CopybookItem& group, int32_t parent) {
         if (c.level == 66) continue;
         if (!c.redefines.empty()) {
             CopybookItem& original = redefined(group, i);
-            if (original.alternative < 0) original.alternative = newAlternative(layout, original, sets++, parent);
-            c.alternative = newAlternative(layout, c,
-                                           layout.alternatives[std::size_t(original.alternative)].set,
-                                           parent);
+            if (original.alternative < 0)
+                original.alternative = newAlternative(layout, original, sets++, parent);
+            c.alternative = newAlternative(
+                layout, c, layout.alternatives[std::size_t(original.alternative)].set, parent);
         }
     }
     for (CopybookItem& c : group.children)
@@ -317,8 +317,9 @@ void addRenames(const CopybookItem& record, const CopybookItem& r, Layout& layou
 void resolveCounts(Flattener& flat) {
     for (auto& [index, odo] : flat.odos) {
         const auto& fields = flat.layout.fields;
+        const std::string& count = odo.count;
         auto it = std::find_if(fields.begin(), fields.end(), [&](const Field& f) {
-            return f.name == odo.count && f.type.category == Category::numeric;
+            return f.name == count && f.type.category == Category::numeric;
         });
         if (it == fields.end())
             fail(odo.at, "the count " + odo.count +

@@ -45,13 +45,13 @@ Token Lexer::next() {
         t.kind = Token::Kind::period;
         return t;
     }
-    const bool signedNumber = (c == '+' || c == '-') && at + 1 < s.size() &&
-                              (isDigit(s[at + 1]) || s[at + 1] == '.');
+    const bool signedNumber =
+        (c == '+' || c == '-') && at + 1 < s.size() && (isDigit(s[at + 1]) || s[at + 1] == '.');
     if (signedNumber || c == '.' || isDigit(c)) {
         std::size_t end = at + 1;
         bool point = c == '.';
-        while (end < s.size() && (isDigit(s[end]) || (s[end] == '.' && !point && end + 1 < s.size() &&
-                                                      isDigit(s[end + 1])))) {
+        while (end < s.size() && (isDigit(s[end]) || (s[end] == '.' && !point &&
+                                                      end + 1 < s.size() && isDigit(s[end + 1])))) {
             point = point || s[end] == '.';
             ++end;
         }
@@ -65,8 +65,8 @@ Token Lexer::next() {
         at = end;
         return t;
     }
-    const bool hex = (c == 'X' || c == 'x') && at + 1 < s.size() &&
-                     (s[at + 1] == '\'' || s[at + 1] == '"');
+    const bool hex =
+        (c == 'X' || c == 'x') && at + 1 < s.size() && (s[at + 1] == '\'' || s[at + 1] == '"');
     if (hex) ++at;
     if (s[at] == '\'' || s[at] == '"') {
         const char quote = s[at++];
@@ -133,15 +133,15 @@ Token Lexer::picture() {
 
 std::string tokenShown(const Token& token) {
     switch (token.kind) {
-    case Token::Kind::period:
-        return "the period";
-    case Token::Kind::end:
-        return "the end of the copybook";
-    case Token::Kind::text:
-    case Token::Kind::hex:
-        return "a literal";
-    default:
-        return "\"" + token.text + "\"";
+        case Token::Kind::period:
+            return "the period";
+        case Token::Kind::end:
+            return "the end of the copybook";
+        case Token::Kind::text:
+        case Token::Kind::hex:
+            return "a literal";
+        default:
+            return "\"" + token.text + "\"";
     }
 }
 

@@ -9,13 +9,13 @@ namespace recpad {
 
 struct Token {
     enum class Kind : unsigned char {
-        word,     // a COBOL word, upper case: "CUST-NAME", "PIC", "05"
-        number,   // a numeric literal with a sign or a point: "-1.5"
-        text,     // an alphanumeric literal's characters, quotes taken off
-        hex,      // X'..': its bytes
-        period,   // the separator that ends an entry
-        other,    // any other character
-        bad,      // a literal that is not closed: text says why
+        word,    // a COBOL word, upper case: "CUST-NAME", "PIC", "05"
+        number,  // a numeric literal with a sign or a point: "-1.5"
+        text,    // an alphanumeric literal's characters, quotes taken off
+        hex,     // X'..': its bytes
+        period,  // the separator that ends an entry
+        other,   // any other character
+        bad,     // a literal that is not closed: text says why
         end,
     };
     Kind kind = Kind::end;

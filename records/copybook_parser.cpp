@@ -21,14 +21,22 @@ struct UsageWord {
     Usage usage;
 };
 constexpr std::array<UsageWord, 17> usageWords = {{
-    {"DISPLAY", Usage::display},       {"COMP", Usage::binary},
-    {"COMPUTATIONAL", Usage::binary},  {"COMP-4", Usage::binary},
-    {"COMPUTATIONAL-4", Usage::binary}, {"BINARY", Usage::binary},
-    {"COMP-5", Usage::native},         {"COMPUTATIONAL-5", Usage::native},
-    {"COMP-3", Usage::packed},         {"COMPUTATIONAL-3", Usage::packed},
-    {"PACKED-DECIMAL", Usage::packed}, {"COMP-1", Usage::float4},
-    {"COMPUTATIONAL-1", Usage::float4}, {"COMP-2", Usage::float8},
-    {"COMPUTATIONAL-2", Usage::float8}, {"POINTER", Usage::pointer},
+    {"DISPLAY", Usage::display},
+    {"COMP", Usage::binary},
+    {"COMPUTATIONAL", Usage::binary},
+    {"COMP-4", Usage::binary},
+    {"COMPUTATIONAL-4", Usage::binary},
+    {"BINARY", Usage::binary},
+    {"COMP-5", Usage::native},
+    {"COMPUTATIONAL-5", Usage::native},
+    {"COMP-3", Usage::packed},
+    {"COMPUTATIONAL-3", Usage::packed},
+    {"PACKED-DECIMAL", Usage::packed},
+    {"COMP-1", Usage::float4},
+    {"COMPUTATIONAL-1", Usage::float4},
+    {"COMP-2", Usage::float8},
+    {"COMPUTATIONAL-2", Usage::float8},
+    {"POINTER", Usage::pointer},
     {"INDEX", Usage::index},
 }};
 
@@ -41,9 +49,9 @@ const UsageWord* findUsage(std::string_view word) {
 // Words that begin a clause, so that an entry without a name is told from one with.
 bool isClauseWord(std::string_view w) {
     static constexpr std::array<std::string_view, 20> words = {
-        "REDEFINES", "BLANK",     "EXTERNAL", "GLOBAL",       "JUSTIFIED", "JUST",  "OCCURS",
-        "PIC",       "PICTURE",   "SIGN",     "LEADING",      "TRAILING",  "SYNC",  "USAGE",
-        "VALUE",     "VALUES",    "RENAMES",  "SYNCHRONIZED", "IS",        "FILLER"};
+        "REDEFINES", "BLANK",   "EXTERNAL", "GLOBAL",       "JUSTIFIED", "JUST",  "OCCURS",
+        "PIC",       "PICTURE", "SIGN",     "LEADING",      "TRAILING",  "SYNC",  "USAGE",
+        "VALUE",     "VALUES",  "RENAMES",  "SYNCHRONIZED", "IS",        "FILLER"};
     return findUsage(w) || std::find(words.begin(), words.end(), w) != words.end();
 }
 
@@ -111,11 +119,19 @@ ConditionValue Parser::literal() {
         Kind kind;
     };
     static constexpr Figurative figuratives[] = {
-        {"ZERO", Kind::zeros},         {"ZEROS", Kind::zeros},         {"ZEROES", Kind::zeros},
-        {"SPACE", Kind::spaces},       {"SPACES", Kind::spaces},       {"QUOTE", Kind::quotes},
-        {"QUOTES", Kind::quotes},      {"HIGH-VALUE", Kind::highValues},
-        {"HIGH-VALUES", Kind::highValues}, {"LOW-VALUE", Kind::lowValues},
-        {"LOW-VALUES", Kind::lowValues}, {"NULL", Kind::lowValues}, {"NULLS", Kind::lowValues},
+        {"ZERO", Kind::zeros},
+        {"ZEROS", Kind::zeros},
+        {"ZEROES", Kind::zeros},
+        {"SPACE", Kind::spaces},
+        {"SPACES", Kind::spaces},
+        {"QUOTE", Kind::quotes},
+        {"QUOTES", Kind::quotes},
+        {"HIGH-VALUE", Kind::highValues},
+        {"HIGH-VALUES", Kind::highValues},
+        {"LOW-VALUE", Kind::lowValues},
+        {"LOW-VALUES", Kind::lowValues},
+        {"NULL", Kind::lowValues},
+        {"NULLS", Kind::lowValues},
     };
     if (t.kind == Token::Kind::word)
         for (const Figurative& f : figuratives)
@@ -254,8 +270,7 @@ void Parser::conditionEntry(const Token& level) {
     Condition condition;
     condition.name = name("the name of the condition");
     const Token t = lex.next();
-    if (t.kind != Token::Kind::word || (t.text != "VALUE" && t.text != "VALUES"))
-        fail(t, "VALUE");
+    if (t.kind != Token::Kind::word || (t.text != "VALUE" && t.text != "VALUES")) fail(t, "VALUE");
     conditionValues(condition);
     if (optional("WHEN")) {
         optional("SET");

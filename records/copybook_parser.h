@@ -15,9 +15,9 @@ namespace recpad {
 
 struct CopybookItem {
     int level = 0;
-    std::string name;  // upper case; empty for FILLER and an item with no name
-    SourcePosition at;  // of the level number
-    std::string picture;     // as written, upper case; empty when there is none
+    std::string name;     // upper case; empty for FILLER and an item with no name
+    SourcePosition at;    // of the level number
+    std::string picture;  // as written, upper case; empty when there is none
     SourcePosition pictureAt;
     Usage usage = Usage::display;
     bool usageGiven = false;
@@ -26,7 +26,7 @@ struct CopybookItem {
     int32_t occursMin = 0, occursMax = 0;  // 0: no OCCURS
     std::string dependingOn;               // OCCURS ... DEPENDING ON
     std::string redefines;
-    std::string renames, renamesThru;  // a 66 level's range
+    std::string renames, renamesThru;   // a 66 level's range
     std::vector<Condition> conditions;  // its 88 levels
     std::vector<CopybookItem> children;
 

@@ -12,19 +12,19 @@ constexpr int32_t maxCount = 1 << 20;
 
 bool isEditSymbol(char c) {
     switch (c) {
-    case 'Z':
-    case '*':
-    case ',':
-    case '.':
-    case '+':
-    case '-':
-    case 'B':
-    case '0':
-    case '/':
-    case '$':
-        return true;
-    default:
-        return false;
+        case 'Z':
+        case '*':
+        case ',':
+        case '.':
+        case '+':
+        case '-':
+        case 'B':
+        case '0':
+        case '/':
+        case '$':
+            return true;
+        default:
+            return false;
     }
 }
 
@@ -39,47 +39,47 @@ struct PictureCounts {
 // One symbol, `count` times; a problem, or empty.
 std::string addSymbol(PictureCounts& p, char symbol, int32_t count, bool first) {
     switch (symbol) {
-    case 'S':
-        if (!first || count != 1) return "S may come only once, first";
-        p.sign = true;
-        return {};
-    case 'V':
-        if (p.point || count != 1) return "V may come only once";
-        p.point = true;
-        return {};
-    case 'P':
-        // Left of the digits (or right of the point) the P's are places after the point;
-        // right of the digits they are zeros before it.
-        if (p.nines > 0 && !p.point) {
-            p.scale -= count;
-        } else if (!p.ninesAfterPoint) {
-            p.scale += count;
-        } else {
-            return "P may stand only at either end of the digits";
-        }
-        return {};
-    case '9':
-        p.nines += count;
-        if (p.point) {
-            p.scale += count;
-            p.ninesAfterPoint = true;
-        }
-        break;
-    case 'X':
-        p.xs += count;
-        break;
-    case 'A':
-        p.as += count;
-        break;
-    case 'C':  // CR and DB: two bytes each
-    case 'D':
-        p.edits += count;
-        p.size += count;
-        break;
-    default:
-        if (!isEditSymbol(symbol)) return std::string("'") + symbol + "' is no picture symbol";
-        p.edits += count;
-        break;
+        case 'S':
+            if (!first || count != 1) return "S may come only once, first";
+            p.sign = true;
+            return {};
+        case 'V':
+            if (p.point || count != 1) return "V may come only once";
+            p.point = true;
+            return {};
+        case 'P':
+            // Left of the digits (or right of the point) the P's are places after the point;
+            // right of the digits they are zeros before it.
+            if (p.nines > 0 && !p.point) {
+                p.scale -= count;
+            } else if (!p.ninesAfterPoint) {
+                p.scale += count;
+            } else {
+                return "P may stand only at either end of the digits";
+            }
+            return {};
+        case '9':
+            p.nines += count;
+            if (p.point) {
+                p.scale += count;
+                p.ninesAfterPoint = true;
+            }
+            break;
+        case 'X':
+            p.xs += count;
+            break;
+        case 'A':
+            p.as += count;
+            break;
+        case 'C':  // CR and DB: two bytes each
+        case 'D':
+            p.edits += count;
+            p.size += count;
+            break;
+        default:
+            if (!isEditSymbol(symbol)) return std::string("'") + symbol + "' is no picture symbol";
+            p.edits += count;
+            break;
     }
     p.size += count;
     return {};
@@ -97,8 +97,7 @@ int32_t readCount(std::string_view text, std::size_t& at) {
     if (at >= text.size() || text[at] != '(') return 0;
     int32_t count = 0;
     std::size_t i = at + 1;
-    while (i < text.size() && std::isdigit(static_cast<unsigned char>(text[i])) &&
-           count < maxCount)
+    while (i < text.size() && std::isdigit(static_cast<unsigned char>(text[i])) && count < maxCount)
         count = count * 10 + (text[i++] - '0');
     if (i >= text.size() || text[i] != ')' || count == 0 || count >= maxCount) return -1;
     at = i + 1;

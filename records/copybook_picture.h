@@ -11,10 +11,10 @@
 namespace recpad {
 
 struct PictureReading {
-    FieldType type;        // category, digits, scale, isSigned and picture set
-    int32_t size = 0;      // bytes as USAGE DISPLAY, a separate sign not counted
-    std::string problem;   // empty when the picture is sound
-    std::size_t at = 0;    // the byte of the picture at fault
+    FieldType type;       // category, digits, scale, isSigned and picture set
+    int32_t size = 0;     // bytes as USAGE DISPLAY, a separate sign not counted
+    std::string problem;  // empty when the picture is sound
+    std::size_t at = 0;   // the byte of the picture at fault
 };
 
 PictureReading readPicture(std::string_view text);

@@ -9,9 +9,9 @@ namespace recpad {
 namespace {
 
 constexpr std::size_t tabWidth = 8;
-constexpr std::size_t indicatorAt = 6;   // column 7
-constexpr std::size_t textAt = 7;        // column 8
-constexpr std::size_t textLength = 65;   // columns 8-72
+constexpr std::size_t indicatorAt = 6;  // column 7
+constexpr std::size_t textAt = 7;       // column 8
+constexpr std::size_t textLength = 65;  // columns 8-72
 
 bool isBlank(char c) {
     return c == ' ';

@@ -68,19 +68,19 @@ bool holdsText(const ConditionValue& v, const std::string& value, std::string_vi
                const ValuePage& page) {
     using Kind = ConditionValue::Kind;
     switch (v.kind) {
-    case Kind::spaces:
-        return allBytes(bytes, page.space);
-    case Kind::zeros:
-        return allBytes(bytes, page.zero);
-    case Kind::highValues:
-        return allBytes(bytes, 0xFF);
-    case Kind::lowValues:
-        return allBytes(bytes, 0x00);
-    case Kind::quotes:
-        return value.find_first_not_of('"') == std::string::npos && !value.empty();
-    case Kind::number:
-    case Kind::text:
-        break;
+        case Kind::spaces:
+            return allBytes(bytes, page.space);
+        case Kind::zeros:
+            return allBytes(bytes, page.zero);
+        case Kind::highValues:
+            return allBytes(bytes, 0xFF);
+        case Kind::lowValues:
+            return allBytes(bytes, 0x00);
+        case Kind::quotes:
+            return value.find_first_not_of('"') == std::string::npos && !value.empty();
+        case Kind::number:
+        case Kind::text:
+            break;
     }
     if (!v.range) return value == trimmedRight(v.low);
     return value >= trimmedRight(v.low) && value <= trimmedRight(v.high);
@@ -126,13 +126,16 @@ std::vector<const Condition*> conditionsHolding(const Layout& layout, const Fiel
     if (field.conditionCount == 0) return holding;
     std::string value;
     if (appendValue(value, field, record, options).faulty()) return holding;
-    const std::string_view bytes = record.substr(std::size_t(field.start - 1), std::size_t(field.length));
+    const std::string_view bytes =
+        record.substr(std::size_t(field.start - 1), std::size_t(field.length));
     const ValuePage& page = valuePage(options.codePage);
     for (int32_t i = 0; i < field.conditionCount; ++i) {
-        const Condition& c = layout.conditions[std::size_t(field.firstCondition + i)];
-        const bool holds = std::any_of(c.values.begin(), c.values.end(), [&](const ConditionValue& v) {
-            return field.type.isNumber() ? holdsNumber(v, value) : holdsText(v, value, bytes, page);
-        });
+        const Condition& c = layout.conditions[std::size_t(field.firstCondition) + std::size_t(i)];
+        const bool holds =
+            std::any_of(c.values.begin(), c.values.end(), [&](const ConditionValue& v) {
+                return field.type.isNumber() ? holdsNumber(v, value)
+                                             : holdsText(v, value, bytes, page);
+            });
         if (holds) holding.push_back(&c);
     }
     return holding;

@@ -5,6 +5,7 @@
 #include "records/field_values.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <cstdlib>
 #include <cstring>
@@ -17,12 +18,15 @@ namespace recpad {
 namespace {
 
 using Bytes = const unsigned char*;
-__extension__ typedef unsigned __int128 Wide;  // 16-byte binary fields
-constexpr int maxDigitText = 40;  // 38 digits, or the 39 of a 16-byte binary
+__extension__ using Wide = unsigned __int128;  // 16-byte binary fields
+constexpr int maxDigitText = 40;               // 38 digits, or the 39 of a 16-byte binary
+// Digits are copied maxDigitText at a time, a size the compiler copies without a call; the
+// output has room for it (valueSlack).
+constexpr std::size_t copySize = maxDigitText;
 
 // What a number's decoder collects: its digits, most significant first, and its sign.
 struct Digits {
-    char digit[maxDigitText];
+    char digit[2 * maxDigitText];
     int count = 0;
     bool negative = false;
 };
@@ -45,15 +49,15 @@ char* writeDecimal(char* out, const Digits& d, int scale) {
         *out++ = '0';
         *out++ = '.';
         for (int i = count; i < scale; ++i) *out++ = '0';
-        std::memcpy(out, digits, std::size_t(count));
+        std::memcpy(out, digits, copySize);
         return out + count;
     }
     const int whole = count - std::max(scale, 0);
-    std::memcpy(out, digits, std::size_t(whole));
+    std::memcpy(out, digits, copySize);
     out += whole;
     if (scale > 0) {
         *out++ = '.';
-        std::memcpy(out, digits + whole, std::size_t(scale));
+        std::memcpy(out, digits + whole, copySize);
         out += scale;
     } else if (!zero) {
         std::memset(out, '0', std::size_t(-scale));
@@ -96,7 +100,8 @@ ValueFault decodeZoned(const Field& f, Bytes p, std::size_t n, const ValuePage& 
     std::size_t first = 0, last = n;  // the digits
     std::size_t signAt = n;           // the byte holding the sign, if any
     if (t.isSigned) signAt = t.signLeading ? 0 : n - 1;
-    if (t.blankWhenZero && std::all_of(p, p + n, [&](unsigned char b) { return b == page.space; })) {
+    if (t.blankWhenZero &&
+        std::all_of(p, p + n, [&](unsigned char b) { return b == page.space; })) {
         d.count = 1;
         d.digit[0] = '0';
         return {};
@@ -127,23 +132,108 @@ ValueFault decodeZoned(const Field& f, Bytes p, std::size_t n, const ValuePage& 
     return {};
 }
 
-ValueFault decodePacked(const Field& f, Bytes p, std::size_t n, Digits& d) {
-    for (std::size_t i = 0; i < n; ++i) {
-        const int high = p[i] >> 4, low = p[i] & 0x0F;
-        if (high > 9) return faultAt(ValueFault::Kind::badDigitNibble, f, i, high);
-        if (d.count < maxDigitText) d.digit[d.count++] = char('0' + high);
-        if (i + 1 < n) {
-            if (low > 9) return faultAt(ValueFault::Kind::badDigitNibble, f, i, low);
-            if (d.count < maxDigitText) d.digit[d.count++] = char('0' + low);
-        } else if (low < 0x0A) {
-            return faultAt(ValueFault::Kind::badSignNibble, f, i, low);
-        } else {
-            d.negative = low == 0x0B || low == 0x0D;
-            if (d.negative && !f.type.isSigned)
-                return faultAt(ValueFault::Kind::minusUnsigned, f, i, low);
+// Each byte's two digits, or a byte that holds a nibble above 9.
+struct PackedPairs {
+    std::array<std::array<char, 2>, 256> digits{};
+    std::array<bool, 256> valid{};
+    PackedPairs() {
+        for (int b = 0; b < 256; ++b) {
+            digits[std::size_t(b)] = {char('0' + (b >> 4)), char('0' + (b & 15))};
+            valid[std::size_t(b)] = (b >> 4) <= 9 && (b & 15) <= 9;
         }
     }
+};
+const PackedPairs packedPairs;
+
+ValueFault decodePacked(const Field& f, Bytes p, std::size_t n, Digits& d) {
+    for (std::size_t i = 0; i + 1 < n; ++i) {
+        if (!packedPairs.valid[p[i]]) {
+            const bool high = (p[i] >> 4) > 9;
+            return faultAt(ValueFault::Kind::badDigitNibble, f, i, high ? p[i] >> 4 : p[i] & 15);
+        }
+        std::memcpy(d.digit + 2 * i, packedPairs.digits[p[i]].data(), 2);
+    }
+    d.count = int(2 * n - 1);
+    const int high = p[n - 1] >> 4, low = p[n - 1] & 0x0F;
+    if (high > 9) return faultAt(ValueFault::Kind::badDigitNibble, f, n - 1, high);
+    d.digit[2 * n - 2] = char('0' + high);
+    if (low < 0x0A) return faultAt(ValueFault::Kind::badSignNibble, f, n - 1, low);
+    d.negative = low == 0x0B || low == 0x0D;
+    if (d.negative && !f.type.isSigned)
+        return faultAt(ValueFault::Kind::minusUnsigned, f, n - 1, low);
     return {};
+}
+
+// Packed fields of up to 19 digits, the common ones, go through a 64-bit integer: a byte's two
+// digits at a time in, two digits at a time out.
+struct PackedValues {
+    std::array<int8_t, 256> pair{};  // the byte's two digits as 0-99, or -1
+    PackedValues() {
+        for (int b = 0; b < 256; ++b)
+            pair[std::size_t(b)] =
+                (b >> 4) <= 9 && (b & 15) <= 9 ? int8_t((b >> 4) * 10 + (b & 15)) : int8_t(-1);
+    }
+};
+const PackedValues packedValues;
+
+constexpr std::size_t smallPackedBytes = 10;
+
+bool readSmallPacked(Bytes p, std::size_t n, uint64_t& value) {
+    uint64_t v = 0;
+    for (std::size_t i = 0; i + 1 < n; ++i) {
+        const int pair = static_cast<unsigned char>(packedValues.pair[p[i]]);
+        if (pair == 0xFF) return false;
+        v = v * 100 + uint64_t(pair);
+    }
+    const int high = p[n - 1] >> 4;
+    if (high > 9) return false;
+    value = v * 10 + uint64_t(high);
+    return true;
+}
+
+struct DigitPairs {
+    std::array<char, 200> text{};
+    DigitPairs() {
+        for (std::size_t i = 0; i < 100; ++i) {
+            text[2 * i] = char('0' + i / 10);
+            text[2 * i + 1] = char('0' + i % 10);
+        }
+    }
+};
+const DigitPairs digitPairs;
+
+// A 64-bit magnitude as writeDecimal writes digits.
+char* writeScaled(char* out, uint64_t magnitude, bool negative, int scale) {
+    Digits d;
+    char* end = d.digit + maxDigitText;
+    char* at = end;
+    while (magnitude >= 100) {
+        at -= 2;
+        std::memcpy(at, &digitPairs.text[std::size_t(2 * (magnitude % 100))], 2);
+        magnitude /= 100;
+    }
+    if (magnitude >= 10) {
+        at -= 2;
+        std::memcpy(at, &digitPairs.text[std::size_t(2 * magnitude)], 2);
+    } else {
+        *--at = char('0' + magnitude);
+    }
+    d.count = int(end - at);
+    std::memmove(d.digit, at, copySize);
+    d.negative = negative;
+    return writeDecimal(out, d, scale);
+}
+
+char* writeSmallPacked(char* out, const Field& f, Bytes p, std::size_t n, ValueFault& fault) {
+    uint64_t value = 0;
+    const int sign = p[n - 1] & 0x0F;
+    const bool negative = sign == 0x0B || sign == 0x0D;
+    if (!readSmallPacked(p, n, value) || sign < 0x0A || (negative && !f.type.isSigned)) {
+        Digits d;
+        fault = decodePacked(f, p, n, d);  // says which nibble is wrong
+        return nullptr;
+    }
+    return writeScaled(out, value, negative, f.type.scale);
 }
 
 Wide readUnsigned(Bytes p, std::size_t n, bool littleEndian) {
@@ -176,15 +266,15 @@ void decodeBinary(const Field& f, Bytes p, std::size_t n, bool littleEndian, Dig
 }
 
 char* writeText(char* out, const std::string& text) {
-    std::memcpy(out, text.data(), text.size());
-    return out + text.size();
+    return std::copy(text.begin(), text.end(), out);
 }
 
 char* writeFloat(char* out, Bytes p, std::size_t n, const ValueOptions& o, ValueFault& fault,
                  const Field& f) {
     const Wide bits = readUnsigned(p, n, o.littleEndian);
     if (!o.ieeeFloat)
-        return writeText(out, n == 4 ? ibmSingleText(uint32_t(bits)) : ibmDoubleText(uint64_t(bits)));
+        return writeText(out,
+                         n == 4 ? ibmSingleText(uint32_t(bits)) : ibmDoubleText(uint64_t(bits)));
     if (n == 4) {
         float v = 0;
         const auto b = uint32_t(bits);
@@ -227,24 +317,25 @@ std::string faultText(const ValueFault& fault) {
     static constexpr char hex[] = "0123456789ABCDEF";
     const std::string column = std::to_string(fault.column);
     switch (fault.kind) {
-    case ValueFault::Kind::none:
-        return {};
-    case ValueFault::Kind::notADigit:
-        return "not a digit at column " + column;
-    case ValueFault::Kind::notASignedDigit:
-        return "no signed digit at column " + column;
-    case ValueFault::Kind::noSign:
-        return "no + or - sign at column " + column;
-    case ValueFault::Kind::badDigitNibble:
-        return std::string("bad digit nibble ") + hex[fault.nibble & 15] + " at column " + column;
-    case ValueFault::Kind::badSignNibble:
-        return std::string("bad sign nibble ") + hex[fault.nibble & 15];
-    case ValueFault::Kind::minusUnsigned:
-        return "a minus sign in an unsigned field at column " + column;
-    case ValueFault::Kind::notFinite:
-        return "not a finite number";
-    case ValueFault::Kind::pastRecord:
-        return "the record ends at column " + std::to_string(fault.column - 1);
+        case ValueFault::Kind::none:
+            return {};
+        case ValueFault::Kind::notADigit:
+            return "not a digit at column " + column;
+        case ValueFault::Kind::notASignedDigit:
+            return "no signed digit at column " + column;
+        case ValueFault::Kind::noSign:
+            return "no + or - sign at column " + column;
+        case ValueFault::Kind::badDigitNibble:
+            return std::string("bad digit nibble ") + hex[fault.nibble & 15] + " at column " +
+                   column;
+        case ValueFault::Kind::badSignNibble:
+            return std::string("bad sign nibble ") + hex[fault.nibble & 15];
+        case ValueFault::Kind::minusUnsigned:
+            return "a minus sign in an unsigned field at column " + column;
+        case ValueFault::Kind::notFinite:
+            return "not a finite number";
+        case ValueFault::Kind::pastRecord:
+            return "the record ends at column " + std::to_string(fault.column - 1);
     }
     return {};
 }
@@ -252,21 +343,21 @@ std::string faultText(const ValueFault& fault) {
 std::size_t maxValueBytes(const Field& f) {
     const FieldType& t = f.type;
     switch (t.usage) {
-    case Usage::display:
-        if (t.category != Category::numeric) break;
-        [[fallthrough]];
-    case Usage::binary:
-    case Usage::native:
-    case Usage::packed:
-    case Usage::index:
-        return std::size_t(maxDigitText + std::abs(int(t.scale)) + 4);
-    case Usage::float4:
-    case Usage::float8:
-        return 40;
-    case Usage::pointer:
-        return 2 + 2 * std::size_t(f.length);
-    case Usage::text:
-        break;
+        case Usage::display:
+            if (t.category != Category::numeric) break;
+            [[fallthrough]];
+        case Usage::binary:
+        case Usage::native:
+        case Usage::packed:
+        case Usage::index:
+            return std::size_t(maxDigitText + std::abs(int(t.scale)) + 4) + valueSlack;
+        case Usage::float4:
+        case Usage::float8:
+            return 40 + valueSlack;
+        case Usage::pointer:
+            return 2 + 2 * std::size_t(f.length);
+        case Usage::text:
+            break;
     }
     return 3 * std::size_t(f.length);
 }
@@ -277,25 +368,26 @@ char* writeValue(char* out, const Field& f, std::string_view record, const Value
     const auto n = std::size_t(f.length);
     Digits d;
     switch (f.type.usage) {
-    case Usage::display:
-        if (f.type.category != Category::numeric) break;
-        fault = decodeZoned(f, p, n, valuePage(o.codePage), d);
-        return fault.faulty() ? nullptr : writeDecimal(out, d, f.type.scale);
-    case Usage::packed:
-        fault = decodePacked(f, p, n, d);
-        return fault.faulty() ? nullptr : writeDecimal(out, d, f.type.scale);
-    case Usage::binary:
-    case Usage::native:
-    case Usage::index:
-        decodeBinary(f, p, n, o.littleEndian, d);
-        return writeDecimal(out, d, f.type.usage == Usage::index ? 0 : f.type.scale);
-    case Usage::float4:
-    case Usage::float8:
-        return writeFloat(out, p, n, o, fault, f);
-    case Usage::pointer:
-        return writePointer(out, p, n, o.littleEndian);
-    case Usage::text:
-        break;
+        case Usage::display:
+            if (f.type.category != Category::numeric) break;
+            fault = decodeZoned(f, p, n, valuePage(o.codePage), d);
+            return fault.faulty() ? nullptr : writeDecimal(out, d, f.type.scale);
+        case Usage::packed:
+            if (n <= smallPackedBytes) return writeSmallPacked(out, f, p, n, fault);
+            fault = decodePacked(f, p, n, d);
+            return fault.faulty() ? nullptr : writeDecimal(out, d, f.type.scale);
+        case Usage::binary:
+        case Usage::native:
+        case Usage::index:
+            decodeBinary(f, p, n, o.littleEndian, d);
+            return writeDecimal(out, d, f.type.usage == Usage::index ? 0 : f.type.scale);
+        case Usage::float4:
+        case Usage::float8:
+            return writeFloat(out, p, n, o, fault, f);
+        case Usage::pointer:
+            return writePointer(out, p, n, o.littleEndian);
+        case Usage::text:
+            break;
     }
     return writeCharacters(out, p, n, valuePage(o.codePage));
 }

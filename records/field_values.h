@@ -18,6 +18,11 @@ struct ValueOptions {
     bool ieeeFloat = false;     // --float ieee: COMP-1 and COMP-2 in IEEE 754, not IBM hex
 };
 
+// The options a layout and a code page give.
+inline ValueOptions valueOptions(const Layout& layout, int codePage) {
+    return {codePage, layout.littleEndian, layout.ieeeFloat};
+}
+
 struct ValueFault {
     enum class Kind : uint8_t {
         none,
@@ -38,6 +43,9 @@ struct ValueFault {
 
 // "bad sign nibble 7", "not a digit at column 14".
 std::string faultText(const ValueFault& fault);
+
+// Room a number's writer may touch past the value's end, counted in maxValueBytes.
+inline constexpr std::size_t valueSlack = 48;
 
 // The most bytes writeValue may write for the field.
 std::size_t maxValueBytes(const Field& field);

@@ -19,7 +19,8 @@ long double fromIbm(Bits bits, int fractionBits) {
     const bool negative = (bits >> (totalBits - 1)) & 1;
     const int exponent = int((bits >> (totalBits - 8)) & 0x7F) - exponentBias;
     const Bits fraction = bits & ((Bits(1) << fractionBits) - 1);
-    const long double value = std::ldexp(static_cast<long double>(fraction), 4 * exponent - fractionBits);
+    const long double value =
+        std::ldexp(static_cast<long double>(fraction), 4 * exponent - fractionBits);
     return negative ? -value : value;
 }
 

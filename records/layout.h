@@ -66,11 +66,14 @@ struct Layout {
     Layout(std::vector<Field> schemaFields) : fields(std::move(schemaFields)) {}
 
     std::vector<Field> fields;
-    bool copybook = false;      // from a COBOL copybook: fields carry their types
-    std::string recordName;     // the 01 level it describes
-    int32_t recordLength = 0;   // that 01 level's length
+    bool copybook = false;     // from a COBOL copybook: fields carry their types
+    std::string recordName;    // the 01 level it describes
+    int32_t recordLength = 0;  // that 01 level's length
     std::vector<Condition> conditions;
     std::vector<Alternative> alternatives;
+    // How the file's program wrote its numbers: --binary-order little, --float ieee.
+    bool littleEndian = false;
+    bool ieeeFloat = false;
 };
 
 struct LayoutReading {

@@ -37,6 +37,7 @@ ValuePage makePage(int page) {
 const ValuePage& valuePage(int page) {
     static const std::vector<ValuePage> pages = [] {
         std::vector<ValuePage> all;
+        all.reserve(std::size_t(codePageCount()));
         for (int p = 0; p < codePageCount(); ++p) all.push_back(makePage(p));
         return all;
     }();

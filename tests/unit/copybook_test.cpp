@@ -32,10 +32,8 @@ TEST(Copybook, GoodCopybooksGiveTheirElementaryItemsWithCobcsOffsets) {
          "000500     05  CUST-AMT     PIC S9(9)V99 COMP-3.                         CUSTREC1\n",
          "CUST-ID@1+5 CUST-AMT@6+6 =11"},
         {"free form, lower case, tabs and floating comments",
-         "01 rec. *> the record\n\t05 a pic x(3).\n\t05 b pic 9(4) comp.\n",
-         "A@1+3 B@4+2 =5"},
-        {"only 05 levels",
-         "       05 A PIC X.\n       05 B PIC S9(3).\n", "A@1+1 B@2+3 =4"},
+         "01 rec. *> the record\n\t05 a pic x(3).\n\t05 b pic 9(4) comp.\n", "A@1+3 B@4+2 =5"},
+        {"only 05 levels", "       05 A PIC X.\n       05 B PIC S9(3).\n", "A@1+1 B@2+3 =4"},
         {"FILLER and items with no name",
          "01 R.\n  05 A PIC X.\n  05 FILLER PIC X(2).\n  05 PIC X(3).\n",
          "A@1+1 FILLER@2+2 FILLER@4+3 =6"},
@@ -100,8 +98,8 @@ TEST(Copybook, BadCopybooksAreRefusedWithLineColumnAndWhatWasExpected) {
          "expected a PICTURE for A"},
         {"a level that matches no level above", "01 R.\n 05 A.\n  10 B PIC X.\n 07 C PIC X.\n", 4,
          2, "level 07 matches no level"},
-        {"REDEFINES of an item not there", "01 R.\n 05 A PIC X.\n 05 B REDEFINES Z PIC X.\n", 3,
-         2, "the item Z that B redefines"},
+        {"REDEFINES of an item not there", "01 R.\n 05 A PIC X.\n 05 B REDEFINES Z PIC X.\n", 3, 2,
+         "the item Z that B redefines"},
         {"a literal not closed", "01 R.\n 05 A PIC X VALUE 'AB.\n", 2, 19, "not closed"},
         {"COMP without a numeric picture", "01 R.\n 05 A PIC X(4) COMP.\n", 2, 11,
          "expected a numeric picture for A"},
@@ -113,13 +111,14 @@ TEST(Copybook, BadCopybooksAreRefusedWithLineColumnAndWhatWasExpected) {
         const CopybookReading r = readCopybook(c.copybook);
         EXPECT_EQ(r.problem.at.line, c.line) << c.name;
         EXPECT_EQ(r.problem.at.column, c.column) << c.name;
-        EXPECT_NE(r.problem.text.find(c.says), std::string::npos) << c.name << ": " << r.problem.text;
+        EXPECT_NE(r.problem.text.find(c.says), std::string::npos)
+            << c.name << ": " << r.problem.text;
     }
 }
 
 TEST(Copybook, SeveralRecordsAreChosenByNameOrLength) {
-    const CopybookReading r = readCopybook(
-        "01 HEAD.\n 05 H PIC X(10).\n01 DETAIL.\n 05 D PIC X(20).\n77 FLAG PIC X.\n");
+    const CopybookReading r =
+        readCopybook("01 HEAD.\n 05 H PIC X(10).\n01 DETAIL.\n 05 D PIC X(20).\n77 FLAG PIC X.\n");
     ASSERT_EQ(r.records.size(), 3u);
     std::string problem;
     EXPECT_EQ(chooseRecord(r, "", 20, problem), 1);
