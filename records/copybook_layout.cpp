@@ -70,6 +70,7 @@ void typeElementary(CopybookItem& item) {
     if (item.usage == Usage::float4 || item.usage == Usage::float8 || item.usage == Usage::index) {
         t.category = Category::numeric;
         t.isSigned = true;
+        t.digits = item.usage == Usage::index ? 9 : 0;  // a four-byte int
     }
     t.signLeading = item.signLeading;
     t.signSeparate = item.signSeparate && t.isSigned;
