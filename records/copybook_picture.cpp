@@ -133,7 +133,7 @@ PictureReading readPicture(std::string_view text) {
         return {r.type, 0, "S and V go only with 9 and P", 0};
     if (p.scale > 64 || p.scale < -64) return {r.type, 0, "too many P's", 0};
     r.type.digits = uint8_t(r.type.category == Category::numeric ? p.nines : 0);
-    r.type.scale = int8_t(p.scale);
+    r.type.scale = int16_t(p.scale);
     r.type.isSigned = p.sign;
     r.size = p.size;
     return r;

@@ -31,7 +31,7 @@ struct FieldType {
     Usage usage = Usage::text;
     Category category = Category::alphanumeric;
     uint8_t digits = 0;         // the picture's 9s
-    int8_t scale = 0;           // value = stored digits x 10^-scale; below 0 for P on the right
+    int16_t scale = 0;          // value = stored digits x 10^-scale; below 0 for P on the right
     bool isSigned = false;      // S in the picture
     bool signLeading = false;   // SIGN IS LEADING
     bool signSeparate = false;  // SIGN SEPARATE CHARACTER
