@@ -6,6 +6,7 @@
 
 #include <chrono>
 #include <cstdio>
+#include <cstring>
 #include <iostream>
 #include <limits>
 #include <string>
@@ -14,9 +15,9 @@
 #include "base/errors.h"
 #include "base/program_end.h"
 #include "files/file_probe.h"
-#include "files/file_removal.h"
 #include "files/record_copy.h"
 #include "files/record_file.h"
+#include "files/transfer_target.h"
 #include "text/number.h"
 
 namespace recpad {
@@ -41,21 +42,17 @@ bool step(void* context, const CopyProgress& reached) {
 
 enum class TargetOpened { empty, notEmpty, dataFile };
 
-// The target opened empty, as the interactive transfer does after Y, unless it is not empty
-// and may not be emptied.
-TargetOpened openEmptyTarget(const BatchTransfer& job, RecordFile& target) {
-    // The data file itself is refused without being opened for writing, and never emptied.
+// The copy opened, as the interactive transfer does after Y, unless the target is not empty
+// and may not be replaced.
+TargetOpened openEmptyTarget(const BatchTransfer& job, TransferTarget& target) {
+    // The data file itself is refused without being opened for writing, and never replaced.
     if (namesOpenRecordFile(job.targetName)) {
         if (!job.force) return TargetOpened::dataFile;
-        failWithError(error::alreadyOpen);
+        failWithReason(error::alreadyOpen, job.targetShown,
+                       "is the data file itself; it is never overwritten");
     }
-    target.openRecords(job.targetName, job.recordLength);
-    if (target.fileLength() == 0) return TargetOpened::empty;
-    target.close();
-    if (!job.force) return TargetOpened::notEmpty;
-    // Refuses the data file under any of its names (error 55), so it is never emptied.
-    emptyFile(job.targetName);
-    target.openRecords(job.targetName, job.recordLength);
+    if (target.existingLength() != 0 && !job.force) return TargetOpened::notEmpty;
+    target.open(job.recordLength);
     return TargetOpened::empty;
 }
 
@@ -77,6 +74,13 @@ void printSummary(const BatchTransfer& job, int64_t fileLength, int32_t count,
     std::cerr << line << "\n" << std::flush;
 }
 
+// What a signal that stopped the copy left in the target, since no summary follows.
+void printStop(const BatchTransfer& job, int signal, const CopyProgress& done) {
+    std::cerr << "recpad: " << job.targetShown << ": " << strsignal(signal) << ";"
+              << formatNumber(int32_t(done.written)) << "records transferred.\n"
+              << std::flush;
+}
+
 BatchOutcome transfer(const BatchTransfer& job, Progress& progress) {
     const FileProbe probe = probeFile(job.fileName, OpenFor::reading);
     if (!probe.exists || probe.length == 0) {
@@ -88,7 +92,7 @@ BatchOutcome transfer(const BatchTransfer& job, Progress& progress) {
     const int64_t fileLength = data.fileLength();
     const int64_t records = fileLength / job.recordLength;
     if (records > std::numeric_limits<int32_t>::max()) failWithError(error::badPosition);
-    RecordFile target;
+    TransferTarget target(job.targetName);
     const TargetOpened opened = openEmptyTarget(job, target);
     if (opened != TargetOpened::empty) {
         std::cerr << "recpad: " << refusal(job, opened) << "\n" << std::flush;
@@ -96,10 +100,13 @@ BatchOutcome transfer(const BatchTransfer& job, Progress& progress) {
     }
     progress.line = startProgress(records, job.recordLength);
     const CopyProgress done =
-        copyKeptRecords(data, target, int32_t(records), deletedByte, step, &progress);
-    target.close();
+        copyKeptRecords(data, target.copy(), int32_t(records), deletedByte, step, &progress);
+    target.finish();
     clearProgress(progress.line);
-    if (progress.endSignal != 0) return {0, progress.endSignal};
+    if (progress.endSignal != 0) {
+        printStop(job, progress.endSignal, done);
+        return {0, progress.endSignal};
+    }
     printSummary(job, fileLength, int32_t(records), done);
     return {0};
 }

@@ -7,6 +7,7 @@
 #include <cstdio>
 #include <iostream>
 
+#include "app/options.h"
 #include "base/errors.h"
 #include "files/record_file.h"
 
@@ -47,7 +48,11 @@ void clearProgress(const ProgressLine& p) {
     if (p.shown) std::fputs("\r\033[K", stderr);
 }
 
-bool writeOutput(std::string_view out) {
+bool writeOutput(std::string_view text) {
+    // A terminal is shown every control character as \xNN, never sent it.
+    static const bool toTerminal = isatty(STDOUT_FILENO) == 1;
+    const std::string shown = toTerminal ? shownControls(text) : std::string();
+    const std::string_view out = toTerminal ? std::string_view(shown) : text;
     std::size_t done = 0;
     while (done < out.size()) {
         const ssize_t n = write(STDOUT_FILENO, out.data() + done, out.size() - done);
@@ -73,6 +78,7 @@ BatchOutcome reportBatchEnd(const ProgramEnd& end, const ProgressLine& p) {
     RecordFile::closeAll();
     clearProgress(p);
     if (end.kind == ProgramEnd::Kind::error) std::cerr << errorReport(end) << "\n";
+    if (const std::string reason = systemReason(end); !reason.empty()) std::cerr << reason << "\n";
     std::cerr << std::flush;
     return {exitStatus(end)};
 }

@@ -12,6 +12,7 @@
 #include <string_view>
 
 #include "app/batch_work.h"
+#include "app/options.h"
 #include "app/value_export.h"
 #include "base/errors.h"
 #include "base/program_end.h"

@@ -1,25 +1,42 @@
 // The layout of --layout: read whole and checked before the terminal is touched.
 #include "app/layout_option.h"
 
-#include <fstream>
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstring>
 
 #include "records/copybook.h"
 
 namespace recpad {
 
-// A layout is a few lines: a larger file (or a device that never ends) is no layout.
 namespace {
 
-bool readLayoutFile(const std::string& name, std::string& text) {
+// A layout is a few lines: a larger file (or a device that never ends) is no layout. The
+// problem, or empty when the text is read.
+std::string readLayoutFile(const std::string& name, std::string& text) {
     constexpr std::size_t largest = std::size_t{1} << 20;
-    std::ifstream in(name, std::ios::binary);
+    const std::string shown = shownArgument(name);
+    int fd;
+    do fd = ::open(name.c_str(), O_RDONLY | O_CLOEXEC | O_NOCTTY);
+    while (fd < 0 && errno == EINTR);
+    if (fd < 0) return "cannot read the layout file " + shown + ": " + std::strerror(errno);
     char block[4096];
-    while (in.read(block, sizeof block) || in.gcount() > 0) {
-        text.append(block, std::size_t(in.gcount()));
-        if (text.size() > largest) return false;
+    std::string problem;
+    for (;;) {
+        const ssize_t got = ::read(fd, block, sizeof block);
+        if (got < 0 && errno == EINTR) continue;
+        if (got < 0) problem = "cannot read the layout file " + shown + ": " + std::strerror(errno);
+        if (got <= 0) break;
+        text.append(block, std::size_t(got));
+        if (text.size() > largest) {
+            problem = "the layout file " + shown + " is over 1 MiB";
+            break;
+        }
     }
-    // A read that fails (a directory, say) sets badbit; a missing file leaves it unopened.
-    return in.is_open() && !in.bad();
+    ::close(fd);
+    return problem;
 }
 
 // LENGTH when it is given as a number (it is a whole number by now, or C), else 0; the length
@@ -86,11 +103,8 @@ bool takeCopybook(const Options& options, const std::string& text, Layout& layou
 bool takeLayout(const Options& options, Layout& layout, std::string& problem) {
     if (!options.layout) return true;
     std::string text;
-    if (!readLayoutFile(*options.layout, text)) {
-        problem = "cannot read the layout file " + shownArgument(*options.layout) +
-                  ", or it is over 1 MiB";
-        return false;
-    }
+    problem = readLayoutFile(*options.layout, text);
+    if (!problem.empty()) return false;
     if (looksLikeCopybook(text)) return takeCopybook(options, text, layout, problem);
     return takeSchema(options, text, layout, problem);
 }

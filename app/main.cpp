@@ -6,6 +6,7 @@
 #include <string>
 
 #include "app/batch_transfer.h"
+#include "app/change_command.h"
 #include "app/csv_export.h"
 #include "app/guess_command.h"
 #include "app/layout_option.h"
@@ -81,6 +82,19 @@ bool takeExport(const Options& options, CsvExport& job, std::string& problem) {
     return true;
 }
 
+bool takeChange(const Options& options, ChangeCommand& job, std::string& problem) {
+    std::optional<std::string> file = takeName(*options.fileName, "FILE", problem);
+    Layout layout;
+    if (!file || !takeLayout(options, layout, problem)) return false;
+    job.fileName = *file;
+    job.fileShown = shownArgument(*options.fileName);
+    job.recordLength = std::stoi(*options.recordLength);  // checked: 1 to 2048
+    job.dryRun = options.dryRun;
+    const int page = options.codePage ? findCodePage(*options.codePage) : 0;
+    problem = takeChangeRequest(options, layout, page, job.request);
+    return problem.empty();
+}
+
 // Work without the editor stops between blocks on an end signal, which then ends the process.
 template <class Job>
 int runWithoutEditor(Job& job, BatchOutcome (*run)(const Job&)) {
@@ -152,6 +166,7 @@ int main(int argc, char** argv) {
     GuessCommand guess;
     Layout layout;
     CsvExport csv;
+    ChangeCommand change;
     const bool batch = options.target.has_value();
     if (problem.empty() && !options.help && !options.version) {
         if (batch)
@@ -160,6 +175,8 @@ int main(int argc, char** argv) {
             takeGuess(options, guess, problem);
         else if (options.csv || options.json)
             takeExport(options, csv, problem);
+        else if (options.change)
+            takeChange(options, change, problem);
         else
             takeAnswers(options, given, problem) && takeLayout(options, layout, problem);
     }
@@ -172,5 +189,6 @@ int main(int argc, char** argv) {
     if (batch) return runWithoutEditor(job, runBatchTransfer);
     if (options.guess) return runGuess(guess);
     if (options.csv || options.json) return runWithoutEditor(csv, runCsvExport);
+    if (options.change) return runWithoutEditor(change, runChangeCommand);
     return runEditor(options, given, layout);
 }

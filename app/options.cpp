@@ -20,7 +20,7 @@ const auto options = std::to_array<OptionEntry>({
      &Options::readOnly, nullptr},
     {'t', "transfer", "TARGET", "copy FILE to TARGET without its deleted records", nullptr,
      &Options::target},
-    {'f', "force", nullptr, "with -t: empty a TARGET that is not empty first", &Options::force,
+    {'f', "force", nullptr, "with -t: replace a TARGET that is not empty", &Options::force,
      nullptr},
     {'\0', "guess", nullptr, "list the likeliest record lengths of FILE and exit", &Options::guess,
      nullptr},
@@ -41,12 +41,18 @@ const auto options = std::to_array<OptionEntry>({
      &Options::binaryOrder},
     {'\0', "float", "FORMAT", "copybook COMP-1 and COMP-2: ibm (default) or ieee", nullptr,
      &Options::floatFormat},
+    // --change and what goes with it
+    {'\0', "change", "FIND=REPLACEMENT", "change every FIND in FILE's records and exit", nullptr,
+     &Options::change},
+    {'\0', "columns", "n-m|FIELD", "with --change: only hits in these columns or field", nullptr,
+     &Options::columns},
+    {'\0', "hex", nullptr, "with --change: FIND and REPLACEMENT are hex digits", &Options::hex,
+     nullptr},
+    {'\0', "any-case", nullptr, "with --change: letters match in either case", &Options::anyCase,
+     nullptr},
+    {'\0', "dry-run", nullptr, "with --change: count the changes, write nothing", &Options::dryRun,
+     nullptr},
 });
-
-void apply(const OptionEntry& entry, Options& o, std::string_view value) {
-    if (entry.flag) o.*entry.flag = true;
-    if (entry.value) o.*entry.value = std::string(value);
-}
 
 std::string quoted(std::string_view text) {
     return "'" + shownArgument(text) + "'";
@@ -86,17 +92,29 @@ struct Reader {
     std::size_t next = 0;
     ParsedCommandLine result;
     int positionals = 0;
+    std::array<bool, options.size()> given{};
 
     bool failed() const { return !result.problem.empty(); }
     void fail(std::string problem) {
         if (!failed()) result.problem = std::move(problem);
     }
 
+    void apply(const OptionEntry& entry, std::string_view value);
     void longOption(std::string_view word);
     void shortOptions(std::string_view word);
     void positional(std::string_view word);
     void run();
 };
+
+// An option given twice is a fault: the last one winning would hide a slip in a script.
+void Reader::apply(const OptionEntry& entry, std::string_view value) {
+    bool& seen = given[std::size_t(&entry - options.data())];
+    if (seen) return fail("option " + optionName(entry) + " is given twice");
+    seen = true;
+    Options& o = result.options;
+    if (entry.flag) o.*entry.flag = true;
+    if (entry.value) o.*entry.value = std::string(value);
+}
 
 void Reader::longOption(std::string_view word) {
     const std::size_t equals = word.find('=');
@@ -106,12 +124,12 @@ void Reader::longOption(std::string_view word) {
     const std::string shown = "--" + std::string(name);
     if (!entry->valueName) {
         if (equals != word.npos) return fail("option " + shown + " takes no value");
-        return apply(*entry, result.options, {});
+        return apply(*entry, {});
     }
-    if (equals != word.npos) return apply(*entry, result.options, word.substr(equals + 1));
+    if (equals != word.npos) return apply(*entry, word.substr(equals + 1));
     if (next == words.size())
         return fail("option " + shown + " needs a value, " + entry->valueName);
-    apply(*entry, result.options, words[next++]);
+    apply(*entry, words[next++]);
 }
 
 void Reader::shortOptions(std::string_view word) {
@@ -119,13 +137,13 @@ void Reader::shortOptions(std::string_view word) {
         const OptionEntry* entry = findShort(word[i]);
         if (!entry) return fail("unknown option " + quoted(std::string{'-', word[i]}));
         if (!entry->valueName) {
-            apply(*entry, result.options, {});
+            apply(*entry, {});
             continue;
         }
-        if (i + 1 < word.size()) return apply(*entry, result.options, word.substr(i + 1));
+        if (i + 1 < word.size()) return apply(*entry, word.substr(i + 1));
         if (next == words.size())
             return fail("option " + optionName(*entry) + " needs a value, " + entry->valueName);
-        return apply(*entry, result.options, words[next++]);
+        return apply(*entry, words[next++]);
     }
 }
 
@@ -157,8 +175,22 @@ void Reader::run() {
     }
 }
 
-bool isLengthC(const std::optional<std::string>& length) {
-    return length && (*length == "C" || *length == "c");
+bool givenLength(const Options& o) {
+    return o.recordLength && *o.recordLength != "C" && *o.recordLength != "c";
+}
+
+// --change and the options that go with it only.
+std::string checkChange(const Options& o) {
+    if (!o.change) {
+        if (o.columns || o.hex || o.anyCase || o.dryRun)
+            return "--columns, --hex, --any-case and --dry-run go with --change";
+        return {};
+    }
+    if (o.target || o.guess || o.csv) return "--change goes without --transfer, --guess and --csv";
+    if (o.json) return "--change and --json go each on its own";
+    if (o.readOnly && !o.dryRun) return "--change writes FILE, which --read-only forbids";
+    if (!givenLength(o)) return "--change needs FILE and its record LENGTH";
+    return {};
 }
 
 // The options of the export and of copybooks.
@@ -168,7 +200,7 @@ std::string checkExport(const Options& o) {
     if ((o.csv || o.json) && o.guess) return std::string(name) + " and --guess go each on its own";
     if ((o.csv || o.json) && o.target)
         return std::string(name) + " and --transfer cannot go together";
-    if ((o.csv || o.json) && (!o.recordLength || isLengthC(o.recordLength)))
+    if ((o.csv || o.json) && !givenLength(o))
         return std::string(name) + " needs FILE and its record LENGTH";
     if (o.records && !o.csv && !o.json) return "--records goes with --csv or --json";
     if (o.records && !readRecordRange(*o.records))
@@ -190,6 +222,7 @@ std::string checkCombination(const Options& o) {
         return "LENGTH " + quoted(*o.recordLength) + " is not a whole number from 1 to 2048, or C";
     if (o.codePage && findCodePage(*o.codePage) < 0)
         return "code page " + quoted(*o.codePage) + " is none of " + std::string(codePageNames());
+    if (std::string change = checkChange(o); !change.empty()) return change;
     if (o.force && !o.target) return "--force goes with --transfer";
     if (o.guess) {
         if (o.target) return "--guess and --transfer go each on its own";
@@ -247,6 +280,26 @@ std::optional<RecordRange> readRecordRange(std::string_view text) {
     return range;
 }
 
+std::string shownControls(std::string_view utf8) {
+    std::string out;
+    out.reserve(utf8.size());
+    for (std::size_t i = 0; i < utf8.size(); ++i) {
+        const auto byte = static_cast<unsigned char>(utf8[i]);
+        const bool c1 = byte == 0xC2 && i + 1 < utf8.size() &&
+                        static_cast<unsigned char>(utf8[i + 1]) >= 0x80 &&
+                        static_cast<unsigned char>(utf8[i + 1]) <= 0x9F;
+        if ((byte >= 0x20 && byte != 0x7F && !c1) || byte == '\n') {
+            out += utf8[i];
+            continue;
+        }
+        const unsigned code = c1 ? static_cast<unsigned char>(utf8[++i]) : byte;
+        char hex[8];
+        std::snprintf(hex, sizeof hex, "\\x%02X", code);
+        out += hex;
+    }
+    return out;
+}
+
 std::span<const OptionEntry> optionTable() {
     return options;
 }
@@ -266,6 +319,8 @@ std::string helpText() {
     std::string text =
         "Usage: recpad [OPTIONS] [FILE [LENGTH]]\n"
         "       recpad --csv|--json [-c CP] [-l LAYOUT] [--records FROM-TO] FILE LENGTH\n"
+        "       recpad --change FIND=REPLACEMENT [--columns n-m|FIELD] [--hex]\n"
+        "              [--any-case] [--dry-run] [-c CP] [-l LAYOUT] FILE LENGTH\n"
         "Edit FILE, a data file of fixed-length records of LENGTH bytes (1-2048, or C to\n"
         "list the lengths that fit). What is not given is asked for when recpad starts.\n"
         "\nOptions:\n";

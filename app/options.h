@@ -26,6 +26,12 @@ struct Options {
     std::optional<std::string> record;        // --record: the copybook's 01 level to use
     std::optional<std::string> binaryOrder;   // --binary-order: big or little
     std::optional<std::string> floatFormat;   // --float: ibm or ieee
+    // --change and what goes with it
+    std::optional<std::string> change;   // FIND=REPLACEMENT
+    std::optional<std::string> columns;  // --columns: n-m, n- or a field of the layout
+    bool hex = false;                    // --hex: FIND and REPLACEMENT are hex digits
+    bool anyCase = false;                // --any-case: letters match in either case
+    bool dryRun = false;                 // --dry-run: count only, write nothing
 };
 
 // The records of --records FROM-TO, counted from 1; `last` 0 runs to the file's end.
@@ -60,6 +66,11 @@ ParsedCommandLine parseCommandLine(std::span<const char* const> arguments);
 // Bytes of the command line as a message shows them: printable ASCII as it is, every other
 // byte as \xNN, so that no argument can send a control sequence to the user's terminal.
 std::string shownArgument(std::string_view text);
+
+// UTF-8 output for a terminal: every control character (C0 but the line feed, DEL, C1) as
+// \xNN of its code, every other character as it is, so that no byte of a file can send the
+// terminal a control sequence. Output to a file or a pipe is left as it is.
+std::string shownControls(std::string_view utf8);
 
 // "recpad: PROBLEM; try 'recpad --help'": no byte of the command line reaches the terminal as
 // a control.

@@ -31,12 +31,21 @@ void failWithError(int number, const std::string& fileName, int systemError,
                      where.file_name(),       fileName, systemError};
 }
 
+void failWithReason(int number, const std::string& fileName, std::string reason,
+                    std::source_location where) {
+    ProgramEnd end{ProgramEnd::Kind::error, number, 0, where.line(), where.file_name(), fileName};
+    end.reason = std::move(reason);
+    throw end;
+}
+
 std::string systemReason(const ProgramEnd& end) {
-    if (end.kind != ProgramEnd::Kind::error || end.systemError == 0) return {};
+    if (end.kind != ProgramEnd::Kind::error) return {};
+    if (end.systemError == 0 && end.reason.empty()) return {};
     std::string name = end.fileName;
     for (char& c : name)
         if (static_cast<unsigned char>(c) < ' ' || c == '\x7f') c = '?';
-    return "recpad: " + name + ": " + std::strerror(end.systemError);
+    return "recpad: " + name + ": " +
+           (end.systemError != 0 ? std::string(std::strerror(end.systemError)) : end.reason);
 }
 
 std::string errorReport(const ProgramEnd& end) {

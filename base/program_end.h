@@ -26,6 +26,7 @@ struct ProgramEnd {
     // the reason (errno); 0 when there is none.
     std::string fileName{};
     int systemError = 0;
+    std::string reason{};  // recpad's own, where the system gave none
 };
 
 [[noreturn]] void failWithError(int number,
@@ -34,10 +35,14 @@ struct ProgramEnd {
 [[noreturn]] void failWithError(int number, const std::string& fileName, int systemError,
                                 std::source_location where = std::source_location::current());
 
+// The same with a reason of recpad's own.
+[[noreturn]] void failWithReason(int number, const std::string& fileName, std::string reason,
+                                 std::source_location where = std::source_location::current());
+
 // "Error 05 occurred in module RECPAD   at address 1A2B:0042"
 std::string errorReport(const ProgramEnd& end);
 // "recpad: /data/x.dat: Is a directory", for the shell once the terminal is restored; empty
-// when the error has no system reason. A control byte of the name is shown as '?'.
+// when the error has no reason. A control byte of the name is shown as '?'.
 std::string systemReason(const ProgramEnd& end);
 
 // The exit status a script sees: 0 after a finishing command or a break the user chose, the

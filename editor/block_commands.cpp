@@ -8,9 +8,9 @@
 #include "base/program_end.h"
 #include "editor/page_buffer.h"
 #include "editor/status_area.h"
-#include "files/file_removal.h"
 #include "files/record_copy.h"
 #include "files/record_file.h"
+#include "files/transfer_target.h"
 
 namespace recpad {
 
@@ -46,21 +46,16 @@ char askOverwrite(Editor& ed) {
     }
 }
 
-// Opens the target empty, asking first when it holds anything. False: the user kept it.
-bool openEmptyTarget(Editor& ed, RecordFile& target) {
-    // The data file itself is asked about without being opened, and Y never empties it.
+// Opens the copy, asking first when the target holds anything. False: the user kept it. The
+// old target stays as it is until the copy takes its name.
+bool openEmptyTarget(Editor& ed, TransferTarget& target) {
+    // The data file itself is asked about without being opened, and Y never replaces it.
     if (namesOpenRecordFile(ed.state.targetName)) {
         if (askOverwrite(ed) == 'N') return false;
         failWithError(error::alreadyOpen);
     }
-    target.openRecords(ed.state.targetName, ed.state.recordLength);
-    if (target.fileLength() == 0) return true;
-    char answer = askOverwrite(ed);
-    target.close();
-    if (answer == 'N') return false;
-    // Refuses the data file under any of its names (error 55), so it is never emptied.
-    emptyFile(ed.state.targetName);
-    target.openRecords(ed.state.targetName, ed.state.recordLength);
+    if (target.existingLength() != 0 && askOverwrite(ed) == 'N') return false;
+    target.open(ed.state.recordLength);
     return true;
 }
 
@@ -68,21 +63,22 @@ bool openEmptyTarget(Editor& ed, RecordFile& target) {
 // keeps the whole records of the blocks before. The progress number, every tenth record read,
 // goes into the screen only when the terminal takes a frame, since it would see no other.
 bool showProgress(void* context, const CopyProgress& reached) {
-    Console& console = static_cast<Editor*>(context)->console;
+    auto& ed = *static_cast<Editor*>(context);
+    Console& console = ed.console;
     if (console.cancelKeyTyped()) return false;
     if (reached.read >= 10 && console.frameDue()) {
-        console.moveCursor(totalsRow, progressColumn);
+        console.moveCursor(totalsRow, progressColumnFor(ed.state.recordCount));
         console.printNumber(int32_t(reached.read / 10 * 10));
     }
     return true;
 }
 
 // False when the user cancelled the copy.
-bool copyRecords(Editor& ed, RecordFile& target) {
+bool copyRecords(Editor& ed, RecordFile& copy) {
     EditorState& st = ed.state;
     st.transferredCount = 0;
     const CopyProgress done =
-        copyKeptRecords(ed.dataFile, target, st.recordCount, deletedByte, showProgress, &ed);
+        copyKeptRecords(ed.dataFile, copy, st.recordCount, deletedByte, showProgress, &ed);
     st.transferredCount = int32_t(done.written);
     return done.read == st.recordCount;
 }
@@ -148,7 +144,7 @@ void transferRecords(Editor& ed) {
     console.clearRegion();
     console.printText("Transfer to file name: ");
     ed.state.targetName = console.readLine("");
-    RecordFile target;
+    TransferTarget target(ed.state.targetName);
     if (ed.state.targetName.empty() || !openEmptyTarget(ed, target)) {
         leaveDialogue(ed);
         return;
@@ -157,8 +153,8 @@ void transferRecords(Editor& ed) {
     console.moveCursor(totalsRow, 1);
     console.printNumber(ed.state.recordCount);
     console.printText("records.  Transferring record #: ");
-    const bool complete = copyRecords(ed, target);
-    target.close();
+    const bool complete = copyRecords(ed, target.copy());
+    target.finish();
     reportTransfer(ed, complete);
     leaveDialogue(ed);
 }

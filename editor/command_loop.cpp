@@ -196,7 +196,7 @@ void runTurn(Editor& ed) {
     console.moveCursor(st.cursorRow, st.cursorColumn, 1);
     st.lastKey = waitForKey(console);
     if (firstByte(st.lastKey) < ' ') mapControlKey(ed);
-    if (ed.leavingLoop) return;
+    if (ed.leavingLoop || st.lastKey.empty()) return;  // empty: a refused Ctrl-B used it up
     dispatchKey(ed);
 }
 
@@ -247,6 +247,12 @@ void dispatchKey(Editor& ed) {
 // asked, and the next editor start reads the page from the file again. The undo history goes
 // with it: the next start may give the file another record length.
 void returnToLengthPrompt(Editor& ed) {
+    // Under a name that leads elsewhere, or nowhere, the length question would open another
+    // file or none: refused as a write is, and the key is used up.
+    if (!fileStillNamed(ed)) {
+        ed.state.lastKey.clear();
+        return;
+    }
     ed.history.clear();
     ed.console.clearScreen();
     storeFileLength(ed.state, ed.dataFile.fileLength());

@@ -2,26 +2,41 @@
 // says which one it is in.
 #include "editor/field_moves.h"
 
-#include <optional>
+#include <algorithm>
 #include <string>
+#include <vector>
 
 #include "editor/horizontal.h"
+#include "text/code_pages.h"
 #include "text/glyphs.h"
 
 namespace recpad {
 
 namespace {
 
-// A name from the layout file (UTF-8) as status-area text: CP437, a character it cannot show
-// and every control byte as '?', so that nothing in the file acts on the console.
-std::string shownName(const std::string& name) {
-    std::optional<std::string> cp437 = cp437FileName(name);
-    std::string text = cp437 ? *cp437 : name;
-    for (char& c : text) {
-        auto byte = static_cast<unsigned char>(c);
-        if (byte < ' ' || (!cp437 && byte >= 0x80)) c = '?';
+// A name from the layout file (UTF-8) as cells of the status area: each character as the code
+// page 437 byte that shows it, else as a byte of another code page that has it (each cell is
+// drawn in its own page), else '?', as is every control, so nothing in the file acts on the
+// console.
+std::vector<PageByte> shownName(const std::string& name) {
+    std::vector<PageByte> cells;
+    for (std::size_t at = 0; at < name.size();)
+        cells.push_back(pageByteShowing(readUtf8(name, at)).value_or(PageByte{0, '?'}));
+    return cells;
+}
+
+// Each run of cells of one code page at once.
+void printCells(Console& console, const std::vector<PageByte>& cells) {
+    for (std::size_t from = 0; from < cells.size();) {
+        std::string bytes;
+        const int page = cells[from].page;
+        for (; from < cells.size() && cells[from].page == page; ++from)
+            bytes += char(cells[from].byte);
+        if (page == 0)
+            console.printText(bytes);
+        else
+            console.printInCodePage(bytes, page);
     }
-    return text;
 }
 
 void moveToFieldStart(Editor& ed, int32_t start) {
@@ -45,17 +60,17 @@ void previousField(Editor& ed) {
 
 void showField(Editor& ed) {
     if (ed.layout.fields.empty()) return;
-    std::string text;
-    if (const Field* f = fieldAt(ed.layout, ed.state.recordColumn))
-        text = shownName(f->name) + " " + std::to_string(f->start) + "-" + std::to_string(f->end());
-    // The range is what tells the fields apart: a long name gives way to it.
-    if (text.size() > std::size_t(fieldWidth)) {
-        std::string range = text.substr(text.rfind(' '));
-        text = text.substr(0, std::size_t(fieldWidth) - range.size()) + range;
+    std::vector<PageByte> cells;
+    if (const Field* f = fieldAt(ed.layout, ed.state.recordColumn)) {
+        cells = shownName(f->name);
+        const std::string range = " " + std::to_string(f->start) + "-" + std::to_string(f->end());
+        // The range is what tells the fields apart: a long name gives way to it.
+        cells.resize(std::min(cells.size(), std::size_t(fieldWidth) - range.size()));
+        for (char c : range) cells.push_back({0, static_cast<unsigned char>(c)});
     }
-    text.resize(std::size_t(fieldWidth), ' ');
+    cells.resize(std::size_t(fieldWidth), PageByte{0, ' '});
     ed.console.moveCursor(fieldRow, fieldColumn);
-    ed.console.printText(text);
+    printCells(ed.console, cells);
 }
 
 }  // namespace recpad

@@ -1,7 +1,7 @@
 // The search sees the page's rows as they stand, unwritten edits included, and the data file
-// beyond them, read in large blocks. It writes nothing: only a hit outside the window moves it
-// as a jump does, writing the page first. A long search shows how far it has come and stops at
-// Esc or Ctrl-C.
+// beyond them, mapped a window at a time (read in large blocks where it cannot be mapped). It
+// writes nothing: only a hit outside the window moves it as a jump does, writing the page
+// first. A long search shows how far it has come and stops at Esc or Ctrl-C.
 #include "editor/find.h"
 
 #include <algorithm>
@@ -13,6 +13,7 @@
 #include "editor/status_area.h"
 #include "editor/vertical.h"
 #include "editor/window.h"
+#include "files/record_map.h"
 #include "records/find_scan.h"
 
 namespace recpad {
@@ -66,24 +67,45 @@ int64_t lastOnPage(const EditorState& st) {
     return std::min<int64_t>(int64_t{st.topRecord} + windowRows - 1, st.recordCount);
 }
 
-Outcome searchForward(Editor& ed, RecordScanner& scan) {
+// Records of the data file and the hit among them that the scan found first or last.
+struct Scanned {
+    std::string_view records;
+    std::size_t hit = RecordScanner::none;
+};
+
+// From record `next` on, as many records as one window of the map or one read gives: the map
+// where it serves them, which copies nothing, else the file's read-ahead block.
+Scanned scanFrom(Editor& ed, RecordMap& map, const RecordScanner& scan, int64_t next) {
+    const auto most = int32_t(ed.state.recordCount - next + 1);
+    const auto length = std::size_t(ed.state.recordLength);
+    if (const std::string_view mapped = map.recordsFrom(int32_t(next), most); !mapped.empty()) {
+        const std::size_t hit = scan.first(mapped, length);
+        if (!map.cut()) return {mapped, hit};
+    }
+    const std::string_view block = ed.dataFile.readRecords(int32_t(next), most);
+    return {block, scan.first(block, length)};
+}
+
+// From the cursor's own byte on, or with `pastCursor` from the byte after it.
+Outcome searchForward(Editor& ed, RecordScanner& scan, bool pastCursor) {
     const EditorState& st = ed.state;
     const int64_t cursorRecord = int64_t{st.topRecord} + st.cursorRow - 1;
+    const auto fromCursor = std::size_t(st.recordColumn - (pastCursor ? 0 : 1));
     for (int64_t r = cursorRecord; r <= lastOnPage(st); ++r) {
         const std::string_view row = pageRecord(ed, r);
-        const std::size_t from = r == cursorRecord ? std::size_t(st.recordColumn) : 0;
+        const std::size_t from = r == cursorRecord ? fromCursor : 0;
         const std::size_t at = scan.first(row, row.size(), from);
         if (at != RecordScanner::none) return hitAt(r, at);
     }
     const auto length = std::size_t(st.recordLength);
     Progress progress(ed);
+    RecordMap map(ed.dataFile);
     for (int64_t next = lastOnPage(st) + 1; next <= st.recordCount;) {
         if (!progress.goOn(next)) return {Outcome::Kind::cancelled};
-        const std::string_view block =
-            ed.dataFile.readRecords(int32_t(next), int32_t(st.recordCount - next + 1));
-        const std::size_t at = scan.first(block, length);
-        if (at != RecordScanner::none) return hitAt(next + int64_t(at / length), at % length);
-        next += int64_t(block.size() / length);
+        const Scanned block = scanFrom(ed, map, scan, next);
+        if (block.hit != RecordScanner::none)
+            return hitAt(next + int64_t(block.hit / length), block.hit % length);
+        next += int64_t(block.records.size() / length);
     }
     return {};
 }
@@ -102,6 +124,21 @@ std::string_view readEndingWith(Editor& ed, int64_t end, int64_t& want, int64_t&
     }
 }
 
+// The same for records that end with record `end`, the first of them `first`.
+Scanned scanEndingWith(Editor& ed, RecordMap& map, const RecordScanner& scan, int64_t end,
+                       int64_t& want, int64_t& first) {
+    const auto length = std::size_t(ed.state.recordLength);
+    int32_t mappedFirst = 0;
+    const std::string_view mapped = map.recordsEndingWith(int32_t(end), INT32_MAX, mappedFirst);
+    if (!mapped.empty()) {
+        const std::size_t hit = scan.last(mapped, length, mapped.size());
+        first = mappedFirst;
+        if (!map.cut()) return {mapped, hit};
+    }
+    const std::string_view block = readEndingWith(ed, end, want, first);
+    return {block, scan.last(block, length, block.size())};
+}
+
 Outcome searchBackward(Editor& ed, RecordScanner& scan) {
     const EditorState& st = ed.state;
     const int64_t cursorRecord = int64_t{st.topRecord} + st.cursorRow - 1;
@@ -114,16 +151,23 @@ Outcome searchBackward(Editor& ed, RecordScanner& scan) {
     }
     const auto length = std::size_t(st.recordLength);
     Progress progress(ed);
+    RecordMap map(ed.dataFile);
     int64_t want = int64_t{2048} * 1024 / st.recordLength + 1;
     for (int64_t end = int64_t{st.topRecord} - 1; end >= 1;) {
         if (!progress.goOn(end)) return {Outcome::Kind::cancelled};
         int64_t first = 0;
-        const std::string_view block = readEndingWith(ed, end, want, first);
-        const std::size_t at = scan.last(block, length, block.size());
-        if (at != RecordScanner::none) return hitAt(first + int64_t(at / length), at % length);
+        const Scanned block = scanEndingWith(ed, map, scan, end, want, first);
+        if (block.hit != RecordScanner::none)
+            return hitAt(first + int64_t(block.hit / length), block.hit % length);
         end = first - 1;
     }
     return {};
+}
+
+// The bell and the reason in the message field; nothing moves.
+void refuseFind(Editor& ed, std::string_view why) {
+    ed.console.bell();
+    showMessage(ed, why);
 }
 
 // The smallest move of the window in its steps that shows record column `column`.
@@ -156,9 +200,16 @@ void showHit(Editor& ed, const Outcome& hit) {
     ed.console.moveCursor(st.cursorRow, st.cursorColumn);
 }
 
-void runFind(Editor& ed, const FindRequest& request) {
+// Forward, a find starts at the cursor; its repeat after the cursor, where the hit before left
+// it, so that it moves on.
+void runFind(Editor& ed, const FindRequest& request, bool again) {
+    if (request.firstColumn > ed.state.recordLength) {
+        refuseFind(ed, "Columns past the record end");
+        return;
+    }
     RecordScanner scan(request);
-    const Outcome found = request.backward ? searchBackward(ed, scan) : searchForward(ed, scan);
+    const Outcome found =
+        request.backward ? searchBackward(ed, scan) : searchForward(ed, scan, again);
     switch (found.kind) {
         case Outcome::Kind::hit:
             showHit(ed, found);
@@ -173,28 +224,39 @@ void runFind(Editor& ed, const FindRequest& request) {
     }
 }
 
+// The text and options as a request; nothing, with the reason shown, when they make none.
+std::optional<FindRequest> requestOf(Editor& ed, const std::string& text,
+                                     const std::string& options) {
+    std::optional<FindRequest> request = parseFindOptions(options);
+    if (!request) {
+        refuseFind(ed, "Bad options");
+    } else if (!takeFindText(*request, text)) {
+        refuseFind(ed, "Bad hex digits");
+        request.reset();
+    }
+    return request;
+}
+
 }  // namespace
 
+// Esc or Ctrl-C at either prompt leaves with nothing done, the last find kept for Ctrl-L.
 void findText(Editor& ed) {
     Console& console = ed.console;
     console.setScrollRegion(dialogueTop, dialogueBottom);
     console.clearRegion();
-    console.printText("Find: ");
-    const std::string text = console.readLine("");
-    std::optional<FindRequest> request;
-    if (!text.empty()) {
-        console.printText("Options (B=back U=any case X=hex n-m=columns): ");
-        request = parseFindOptions(console.readLine(""));
-        if (request && !takeFindText(*request, text)) request.reset();
+    const std::optional<std::string> text = askInDialogue(ed, "Find: ");
+    if (!text) return;
+    std::optional<std::string> options;
+    if (!text->empty()) {
+        options = askInDialogue(ed, "Options (B=back U=any case X=hex n-m=columns): ");
+        if (!options) return;
     }
     leaveDialogue(ed);
-    if (text.empty()) return;
-    if (!request) {
-        console.bell();
-        return;
-    }
+    if (text->empty()) return;
+    const std::optional<FindRequest> request = requestOf(ed, *text, *options);
+    if (!request) return;
     ed.lastFind = *request;
-    runFind(ed, *ed.lastFind);
+    runFind(ed, *ed.lastFind, false);
 }
 
 void findAgain(Editor& ed) {
@@ -202,7 +264,7 @@ void findAgain(Editor& ed) {
         ed.console.bell();
         return;
     }
-    runFind(ed, *ed.lastFind);
+    runFind(ed, *ed.lastFind, true);
 }
 
 }  // namespace recpad

@@ -18,8 +18,13 @@ inline constexpr int recordColumnColumn = 69;
 
 // Rows 22-24 hold the dialogues: the transfer's questions and the start-up's length dialogue.
 inline constexpr int dialogueTop = fileRow, dialogueBottom = totalsRow;
-// The transfer's progress: the records read so far, behind "Transferring record #: ".
+// The transfer's progress: the records read so far, behind "Transferring record #: ". A count
+// of a billion records or more pushes the label a column on, and the number goes with it, so
+// that it never covers "record".
 inline constexpr int progressColumn = 41;
+inline constexpr int progressColumnFor(long long recordCount) {
+    return recordCount >= 1000000000 ? progressColumn + 1 : progressColumn;
+}
 
 // The message field, right of the file name: the jump prompt, refusals and character codes are
 // written there, and the row below at the same column shows the typing mode.

@@ -49,6 +49,11 @@ int64_t measureFile(Editor& ed) {
     return probe.exists ? probe.length : 0;
 }
 
+void refuseMissingFile(Console& console) {
+    console.bell();
+    console.printText("No such file.", true);
+}
+
 // The answer given beforehand, used up; else the line the user types.
 std::string answer(Console& console, std::string_view prompt, std::optional<std::string>& given) {
     if (!given) return console.readLine(prompt);
@@ -152,8 +157,7 @@ void selectFile(Editor& ed) {
         }
         // The given length was meant for the refused name: the user types both.
         ed.given.recordLength.reset();
-        ed.console.bell();
-        ed.console.printText("No such file.", true);
+        refuseMissingFile(ed.console);
     }
 }
 
@@ -177,13 +181,20 @@ void listCandidateLengths(Editor& ed) {
     printDivisors(console, ed.state.fileLength - 1);
 }
 
+// The file may have gone since its name was accepted. It is never made anew: an empty file
+// under the old name would be taken for the data, and a write would fill it with the page.
 OpenResult openForEditing(Editor& ed) {
     EditorState& st = ed.state;
-    if (ed.readOnly)
-        ed.dataFile.openForReading(st.fileName, st.recordLength);
-    else
-        ed.dataFile.openRecords(st.fileName, st.recordLength);
+    if (!ed.dataFile.openExisting(st.fileName, st.recordLength, !ed.readOnly)) {
+        refuseMissingFile(ed.console);
+        return OpenResult::noFile;
+    }
     st.fileLength = ed.dataFile.fileLength();
+    if (st.fileLength == 0) {  // emptied meanwhile: refused as at the name prompt
+        ed.dataFile.close();
+        refuseMissingFile(ed.console);
+        return OpenResult::noFile;
+    }
     const int64_t count = st.fileLength / st.recordLength;
     if (count > int32Max) failWithError(error::badPosition);
     st.recordCount = int32_t(count);
@@ -220,7 +231,9 @@ void runProgram(Editor& ed) {
     selectFile(ed);
     for (;;) {
         chooseRecordLength(ed);
-        if (openForEditing(ed) == OpenResult::askAgain) continue;
+        const OpenResult opened = openForEditing(ed);
+        if (opened == OpenResult::noFile) selectFile(ed);
+        if (opened != OpenResult::edit) continue;
         startEditor(ed);  // returns after Ctrl-B, with the file's length stored back
     }
 }

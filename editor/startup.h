@@ -7,7 +7,8 @@
 
 namespace recpad {
 
-enum class OpenResult { edit, askAgain };
+// noFile: the name leads to no file, or an empty one, any more; the name is asked again.
+enum class OpenResult { edit, askAgain, noFile };
 
 // recordLength holds the file's length during the dialogue, as far as it can; fileLength holds
 // all of it, and is what the candidate lists divide.

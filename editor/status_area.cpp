@@ -98,11 +98,19 @@ void showMessage(Editor& ed, std::string_view text) {
     ed.console.moveCursor(ed.state.cursorRow, ed.state.cursorColumn);
 }
 
+// The position too, which a long search after the dialogue would otherwise leave blank.
 void leaveDialogue(Editor& ed) {
     ed.console.clearRegion();
     ed.console.resetScrollRegion();
     drawStatusArea(ed);
+    showPosition(ed);
     ed.console.moveCursor(ed.state.cursorRow, ed.state.cursorColumn);
+}
+
+std::optional<std::string> askInDialogue(Editor& ed, std::string_view prompt) {
+    std::optional<std::string> answer = ed.console.readLineOrLeave(prompt);
+    if (!answer) leaveDialogue(ed);
+    return answer;
 }
 
 }  // namespace recpad

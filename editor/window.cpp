@@ -69,10 +69,19 @@ void printRecordBytes(Editor& ed, std::string_view bytes) {
         ed.console.printInCodePage(bytes, ed.codePage);
 }
 
-// The slice is always 80 bytes, so nothing of an earlier, longer or shifted text survives.
+// A row the transfer would leave out, whatever the code page.
+bool isDeletedMarker(Editor& ed, int row) {
+    const std::string& text = ed.page.row(row);
+    return text.size() == std::size_t(ed.state.recordLength) &&
+           std::all_of(text.begin(), text.end(), [](char c) { return c == char(deletedByte); });
+}
+
+// The slice is always 80 bytes, so nothing of an earlier, longer or shifted text survives. A
+// record marked deleted looks the same in every code page, as code page 437 shows it: in
+// another page its bytes would pass for text (all 0xFA is a row of bars in 037).
 void repaintRow(Editor& ed, int row) {
     ed.console.moveCursor(row, 1);
-    if (ed.codePage == 0) {
+    if (ed.codePage == 0 || isDeletedMarker(ed, row)) {
         printSubstituted(ed, visibleSlice(ed, row));
         return;
     }

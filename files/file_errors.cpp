@@ -71,13 +71,19 @@ int unlinkError(int err) {
     }
 }
 
-void requireDirectory(const std::string& directory) {
+std::string parentOf(const std::string& path) {
+    const std::size_t slash = path.find_last_of('/');
+    if (slash == std::string::npos) return ".";
+    return slash == 0 ? "/" : path.substr(0, slash);
+}
+
+void requireDirectory(const std::string& directory, const std::string& name) {
     struct stat st {};
     if (::stat(directory.c_str(), &st) != 0) {
         const int err = errno;
-        failWithError(err == ENOENT || err == ENOTDIR ? noPath : refused, directory, err);
+        failWithError(err == ENOENT || err == ENOTDIR ? noPath : refused, name, err);
     }
-    if (!S_ISDIR(st.st_mode)) failWithError(noPath, directory, ENOTDIR);
+    if (!S_ISDIR(st.st_mode)) failWithError(noPath, name, ENOTDIR);
 }
 
 int openRetrying(const std::string& path, int flags) {

@@ -20,9 +20,12 @@ int openError(int err, bool emptying);
 int writeError(int err);
 int unlinkError(int err);
 
+// The directory a system path names its file in: "." for a bare name.
+std::string parentOf(const std::string& path);
+
 // A missing name is only "no such file" when its directory is there to hold it: else 76, or
-// 75 when the directory cannot be looked at.
-void requireDirectory(const std::string& directory);
+// 75 when the directory cannot be looked at, with the reason told for the name (the path).
+void requireDirectory(const std::string& directory, const std::string& name);
 
 // open(2), retried after a signal; close-on-exec, new files 0666 less the umask.
 int openRetrying(const std::string& path, int flags);

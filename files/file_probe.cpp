@@ -17,12 +17,6 @@ using namespace file_error;
 
 namespace {
 
-std::string parentOf(const std::string& path) {
-    const std::size_t slash = path.find_last_of('/');
-    if (slash == std::string::npos) return ".";
-    return slash == 0 ? "/" : path.substr(0, slash);
-}
-
 int statError(int err) {
     switch (err) {
         case ENOTDIR:
@@ -74,7 +68,7 @@ FileProbe probeFile(const std::string& name, OpenFor use) {
     } else if (const int err = errno; err != ENOENT) {
         failWithError(statError(err), path, err);
     }
-    requireDirectory(parentOf(path));
+    requireDirectory(parentOf(path), path);
     return {};
 }
 

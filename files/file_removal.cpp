@@ -98,7 +98,7 @@ std::vector<Match> matchExact(const std::string& path, const std::string& direct
     if (errno == ENOTDIR) failWithError(noPath);
     if (errno != ENOENT) failWithError(refused);
     // A missing name is no match only when its directory is there to hold it.
-    requireDirectory(directory);
+    requireDirectory(directory, path);
     return matches;
 }
 

@@ -218,9 +218,6 @@ CopyProgress copyKeptRecords(RecordFile& source, RecordFile& target, int32_t cou
     const std::string markerBytes(length, char(marker));
     const Packer pack = length > longRecord ? packLong : shortPacker(length);
     std::vector<std::string_view> pieces;
-    // A new copy of a file that stays as it was: waiting for the disk would make the copy
-    // several times slower than any other copy a user could make of the same file.
-    target.setSyncAtClose(false);
     CopyProgress done;
     // Counted in 64 bits so that a last record number of 2147483647 ends the loop.
     while (done.read < count) {

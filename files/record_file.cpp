@@ -51,12 +51,14 @@ struct Opened {
     int mode;  // O_RDWR, O_WRONLY or O_RDONLY
 };
 
-// Read-write (creating a missing file), else write-only, else read-only. The first refusal is
-// the one reported: a file that could not be created is not "missing" to the later tries.
-Opened openForRecords(const std::string& path) {
-    int fd = openRetrying(path, O_RDWR | O_CREAT);
+// Read-write (creating a missing file when asked), else write-only, else read-only. The first
+// refusal is the one reported: a file that could not be created is not "missing" to the later
+// tries. A missing file not to be created gives fd -1.
+Opened openForRecords(const std::string& path, bool create) {
+    int fd = openRetrying(path, O_RDWR | (create ? O_CREAT : 0));
     if (fd >= 0) return {fd, O_RDWR};
     const int first = errno;
+    if (first == ENOENT && !create) return {-1, 0};
     if (accessRefused(first)) {
         for (int mode : {O_WRONLY, O_RDONLY}) {
             fd = openRetrying(path, mode);
@@ -82,17 +84,49 @@ void RecordFile::checkOpening(int recordLength) const {
 
 void RecordFile::openRecords(const std::string& name, int recordLength) {
     checkOpening(recordLength);
-    const Opened opened = openForRecords(systemPath(name, true));
+    const Opened opened = openForRecords(systemPath(name, true), true);
     adopt(opened.fd, opened.mode, name, recordLength);
 }
 
-void RecordFile::openForReading(const std::string& name, int recordLength) {
+bool RecordFile::openExisting(const std::string& name, int recordLength, bool forWriting) {
     checkOpening(recordLength);
     const std::string path = systemPath(name, true);
-    const int opened = openRetrying(path, O_RDONLY);
+    Opened opened{-1, O_RDONLY};
+    if (forWriting) {
+        opened = openForRecords(path, false);
+    } else {
+        opened.fd = openRetrying(path, O_RDONLY);
+        const int err = errno;
+        if (opened.fd < 0 && err != ENOENT) failWithError(openError(err, false), path, err);
+    }
+    if (opened.fd < 0) {
+        requireDirectory(parentOf(path), path);
+        return false;
+    }
+    adopt(opened.fd, opened.mode, name, recordLength);
+    return true;
+}
+
+void RecordFile::openForReading(const std::string& name, int recordLength) {
+    openOnly(name, recordLength, O_RDONLY);
+}
+
+void RecordFile::openForChanging(const std::string& name, int recordLength) {
+    openOnly(name, recordLength, O_RDWR);
+}
+
+void RecordFile::openOnly(const std::string& name, int recordLength, int mode) {
+    checkOpening(recordLength);
+    const std::string path = systemPath(name, true);
+    const int opened = openRetrying(path, mode);
     const int err = errno;
     if (opened < 0) failWithError(openError(err, false), path, err);
-    adopt(opened, O_RDONLY, name, recordLength);
+    adopt(opened, mode, name, recordLength);
+}
+
+void RecordFile::adoptDescriptor(int opened, const std::string& name, int recordLength) {
+    checkOpening(recordLength);
+    adopt(opened, O_RDWR, name, recordLength);
 }
 
 // Takes an open descriptor as this handle's file; a directory is refused.

@@ -29,6 +29,16 @@ class RecordFile {
     // Opens read-only, never for writing and never creating: a read-only file or file system
     // is fine, and every write is refused (error 75) without reaching the file.
     void openForReading(const std::string& name, int recordLength);
+    // As openRecords, or with `forWriting` false as openForReading, but a missing file is never
+    // created: false when no file has the name in a directory that is there, which the caller
+    // tells the user as for any missing name.
+    bool openExisting(const std::string& name, int recordLength, bool forWriting);
+    // Takes a descriptor opened read-write, as the file of that name: for a file made under
+    // another name, which takes this one later.
+    void adoptDescriptor(int opened, const std::string& name, int recordLength);
+    // Opens read-write and only so, never creating: for a change of the records in place, a
+    // file that cannot be written is refused before anything is read.
+    void openForChanging(const std::string& name, int recordLength);
     int64_t fileLength();
     void readRecord(int32_t n);              // bytes beyond the end of the file read as 0
     void writeRecord(int32_t n);             // seen by every later read of this file
@@ -54,10 +64,10 @@ class RecordFile {
     // read after a wait, during which another program may have changed the file.
     void forgetReadAhead();
 
-    // A file that was written is synced at close, unless this is off: for the transfer's
-    // target, a new copy of a file that stays as it was, where waiting for the disk would make
-    // the copy several times slower than any other copy a user could make of the same file.
-    // The setting belongs to the handle and stays across close and open.
+    // A file that was written is synced at close, unless this is off: for a transfer's target
+    // written where it is (a device or a FIFO, where there is nothing to keep), never for a
+    // copy that is to take a file's name. The setting belongs to the handle and stays across
+    // close and open.
     void setSyncAtClose(bool on);
 
     bool isOpen() const { return fd >= 0; }
@@ -69,6 +79,7 @@ class RecordFile {
     // Identity of the open file: two names are the same file when device and inode agree.
     uint64_t device() const { return dev; }
     uint64_t inode() const { return ino; }
+    int descriptor() const { return fd; }  // for a mapping of the file (RecordMap)
     // Whether the name still leads to the open file: another program may have renamed a file
     // over it or removed it since it was opened. One stat of the name; a name that cannot be
     // looked at for another reason counts as unchanged.
@@ -97,6 +108,7 @@ class RecordFile {
     int32_t lastRead = 0;
 
     void checkOpening(int recordLength) const;
+    void openOnly(const std::string& name, int recordLength, int mode);  // O_RDONLY or O_RDWR
     void adopt(int opened, int mode, const std::string& name, int recordLength);
     int64_t positionOf(int32_t n) const;
     int64_t readAhead(int32_t n);

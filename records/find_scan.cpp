@@ -6,7 +6,12 @@
 namespace recpad {
 
 RecordScanner::RecordScanner(const FindRequest& r)
-    : pattern(r.bytes, r.anyCase),
+    : pattern(r.bytes, r.anyCase ? &caseFold(r.codePage) : nullptr),
+      low(std::size_t(r.firstColumn - 1)),
+      high(std::size_t(r.lastColumn)) {}
+
+RecordScanner::RecordScanner(const FindRequest& r, const CaseFold& fold)
+    : pattern(r.bytes, r.anyCase ? &fold : nullptr),
       low(std::size_t(r.firstColumn - 1)),
       high(std::size_t(r.lastColumn)) {}
 

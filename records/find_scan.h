@@ -12,7 +12,9 @@ namespace recpad {
 
 class RecordScanner {
   public:
+    // With U, letters match in either case as the glyph table has them; or as `fold` has them.
     explicit RecordScanner(const FindRequest& request);
+    RecordScanner(const FindRequest& request, const CaseFold& fold);
 
     static constexpr std::size_t none = BytePattern::none;
     // Offsets count from the first byte of `records`, records of `length` bytes each.

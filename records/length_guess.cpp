@@ -39,6 +39,8 @@ constexpr double chanceBits = 48;
 // How fast the sureness falls with a score's distance from the best: by e for this many
 // times the square root of the best, the spread of a sum of that many bits' worth of chances.
 constexpr double surenessSpread = 2;
+// ... or by e over this share of the best score, where that is more: see setSureness.
+constexpr double surenessShare = 0.025;
 
 using Bytes = std::basic_string_view<unsigned char>;
 
@@ -214,17 +216,51 @@ void findEvenLines(Bytes data, FileShape& shape) {
     shape.lines = lines;
 }
 
+// Lines of one length end the records. Any other length ranks below them, however well its
+// columns code a content that repeats on its own (letters in turn, a counter): a length that
+// is no multiple of theirs gives its records their line ends in varying columns, and a
+// multiple joins whole lines, which is the likelier the fewer it joins.
+double linesWeight(int32_t length, const FileShape& shape) {
+    if (shape.lineLength == 0 || length == shape.lineLength) return 1;
+    if (length % shape.lineLength == 0) return double(shape.lineLength) / double(length);
+    return std::exp2(-std::min(shape.lines, evenLinesCounted));
+}
+
 // Each length's weight falls off with its score's distance from the best; "none of them",
-// a length that saves only what chance would, has a weight too.
-void setSureness(std::vector<LengthCandidate>& ranked) {
-    if (ranked.empty()) return;
-    const double reference = std::max(ranked.front().score, chanceBits);
-    const double spread = surenessSpread * std::sqrt(reference);
-    auto weight = [&](double s) { return std::exp(-(reference - s) / spread); };
-    double sum = weight(chanceBits);
-    for (const LengthCandidate& c : ranked) sum += weight(c.score);
-    for (LengthCandidate& c : ranked)
-        c.percent = std::min(99, int(std::lround(100 * weight(c.score) / sum)));
+// a length that saves only what chance would, has a weight too. The columns' models are only
+// near the bytes' real source, so their bits overstate the evidence: the weight falls by e
+// over a share of the best score, not over a few bits.
+void setSureness(std::vector<LengthCandidate>& ranked, const FileShape& shape) {
+    double best = chanceBits;
+    for (const LengthCandidate& c : ranked) best = std::max(best, c.score);
+    const double spread = std::max(surenessShare * best, surenessSpread * std::sqrt(best));
+    std::vector<double> weight(ranked.size());
+    double sum = std::exp(-(best - chanceBits) / spread);
+    for (std::size_t i = 0; i < ranked.size(); ++i) {
+        weight[i] =
+            std::exp(-(best - ranked[i].score) / spread) * linesWeight(ranked[i].length, shape);
+        sum += weight[i];
+    }
+    for (std::size_t i = 0; i < ranked.size(); ++i)
+        ranked[i].percent = std::min(99, int(std::lround(100 * weight[i] / sum)));
+}
+
+// Best first: by sureness, and by score where it is the same. No length scores above the
+// lines' own.
+void rank(std::vector<LengthCandidate>& ranked, const FileShape& shape) {
+    if (shape.lineLength > 0) {
+        double linesScore = 0;
+        for (const LengthCandidate& c : ranked)
+            if (c.length == shape.lineLength) linesScore = c.score;
+        for (LengthCandidate& c : ranked) c.score = std::min(c.score, linesScore);
+    }
+    std::stable_sort(
+        ranked.begin(), ranked.end(),
+        [](const LengthCandidate& a, const LengthCandidate& b) { return a.score > b.score; });
+    setSureness(ranked, shape);
+    std::stable_sort(
+        ranked.begin(), ranked.end(),
+        [](const LengthCandidate& a, const LengthCandidate& b) { return a.percent > b.percent; });
 }
 
 std::vector<LengthCandidate> scored(const std::vector<int32_t>& lengths, ColumnMeasure& measure,
@@ -254,10 +290,7 @@ std::vector<LengthCandidate> rankRecordLengths(const LengthSample& sample) {
     ColumnMeasure measure(data.substr(0, std::min(data.size(), columnWindow)));
     std::vector<LengthCandidate> ranked =
         scored(shortlist(data, dataLength, shape.lineLength), measure, shape);
-    std::stable_sort(
-        ranked.begin(), ranked.end(),
-        [](const LengthCandidate& a, const LengthCandidate& b) { return a.score > b.score; });
-    setSureness(ranked);
+    rank(ranked, shape);
     return ranked;
 }
 

@@ -202,6 +202,36 @@ bool sameName(std::string_view a, std::string_view b) {
     });
 }
 
+constexpr char32_t replacement = 0xFFFD;
+
+// The character at `at`, which moves past it; a byte that starts no well-formed sequence of
+// the Basic Multilingual Plane or beyond gives U+FFFD and moves one byte.
+char32_t nextUtf8(std::string_view text, std::size_t& at) {
+    const auto lead = static_cast<unsigned char>(text[at]);
+    const std::size_t size = lead < 0x80 ? 1 : lead >= 0xF0 ? 4 : lead >= 0xE0 ? 3 : 2;
+    if (lead < 0x80) return text[at++];
+    if (lead < 0xC2 || lead > 0xF4 || at + size > text.size()) {
+        ++at;
+        return replacement;
+    }
+    char32_t c = lead & (0x7F >> size);
+    for (std::size_t i = 1; i < size; ++i) {
+        const auto next = static_cast<unsigned char>(text[at + i]);
+        if ((next & 0xC0) != 0x80) {
+            ++at;
+            return replacement;
+        }
+        c = c << 6 | (next & 0x3F);
+    }
+    const char32_t least = size == 2 ? 0x80 : size == 3 ? 0x800 : 0x10000;
+    if (c < least || c > 0x10FFFF || (c >= 0xD800 && c < 0xE000)) {
+        ++at;
+        return replacement;
+    }
+    at += size;
+    return c;
+}
+
 }  // namespace
 
 int codePageCount() {
@@ -236,11 +266,51 @@ int byteShowing(int page, char32_t character) {
     return -1;
 }
 
+std::optional<PageByte> pageByteShowing(char32_t character) {
+    const int cp437 = byteForGlyph(character);
+    if (cp437 >= 0x20) return PageByte{0, static_cast<unsigned char>(cp437)};
+    for (int page = 1; page < codePageCount(); ++page)
+        if (const int b = byteShowing(page, character); b >= 0)
+            return PageByte{page, static_cast<unsigned char>(b)};
+    return std::nullopt;
+}
+
 int byteTyped(int page, unsigned char key) {
     if (page == 0) return key;
     int shown = byteShowing(page, glyphOf(key));
     if (shown >= 0) return shown;
     return showsAsCharacter(page, key) ? -1 : key;
+}
+
+EncodedText typedInPage(std::string_view cp437Text, int page) {
+    EncodedText text;
+    for (char c : cp437Text) {
+        const int b = byteTyped(page, static_cast<unsigned char>(c));
+        if (b < 0) {
+            text.missing = glyphOf(static_cast<unsigned char>(c));
+            return text;
+        }
+        text.bytes += char(b);
+    }
+    return text;
+}
+
+EncodedText utf8InPage(std::string_view utf8, int page) {
+    EncodedText text;
+    for (std::size_t at = 0; at < utf8.size();) {
+        const char32_t c = nextUtf8(utf8, at);
+        int b = c == replacement ? -1 : byteShowing(page, c);
+        if (b < 0 && c != replacement) {
+            const int glyph = byteForGlyph(c);
+            if (glyph >= 0 && !showsAsCharacter(page, static_cast<unsigned char>(glyph))) b = glyph;
+        }
+        if (b < 0) {
+            text.missing = c;
+            return text;
+        }
+        text.bytes += char(b);
+    }
+    return text;
 }
 
 std::string inCodePage(std::string_view cp437Text, int page) {

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <array>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -32,11 +33,32 @@ std::string_view codePageNames();
 bool showsAsCharacter(int page, unsigned char byte);
 // The byte of the page that shows this character, or -1.
 int byteShowing(int page, char32_t character);
+// A byte as drawn in a code page: what a cell holds.
+struct PageByte {
+    int page;
+    unsigned char byte;
+};
+// Where a character can be drawn, for text from outside (a layout's field names): the code
+// page 437 byte whose glyph it is, a control aside; else the byte of the first other page that
+// shows it as a character; nothing when no page has it.
+std::optional<PageByte> pageByteShowing(char32_t character);
 // What a typed character (the CP437 byte whose glyph it is) stores in a record read in the
 // page: the byte showing that character; else the byte itself where the page draws it by that
 // glyph; else -1, dropped.
 int byteTyped(int page, unsigned char key);
 // A CP437 text as the page's bytes that show it; a character it has no byte for is left out.
 std::string inCodePage(std::string_view cp437Text, int page);
+
+// A find or change text in the page's bytes, or the first character the page cannot hold.
+struct EncodedText {
+    std::string bytes;
+    std::optional<char32_t> missing;  // set: the text is refused, bytes holds what came before
+};
+// Typed text (CP437 bytes, as readLine gives them), each byte as byteTyped stores it.
+EncodedText typedInPage(std::string_view cp437Text, int page);
+// UTF-8 from the command line: each character as the byte that shows it, or else the byte
+// whose CP437 glyph it is where the page draws that byte by its glyph, as typing it would
+// store. Bytes that are no UTF-8 are refused as U+FFFD.
+EncodedText utf8InPage(std::string_view utf8, int page);
 
 }  // namespace recpad

@@ -87,6 +87,32 @@ std::string utf8Of(char32_t character) {
     return out;
 }
 
+char32_t readUtf8(std::string_view text, std::size_t& at) {
+    const auto lead = static_cast<unsigned char>(text[at]);
+    if (lead < 0x80) {
+        ++at;
+        return lead;
+    }
+    // 0xC0, 0xC1 and 0xF5 on start no character; the smallest one of each length rules out the
+    // overlong forms.
+    const std::size_t length = lead < 0xC2   ? 0
+                               : lead < 0xE0 ? 2
+                               : lead < 0xF0 ? 3
+                               : lead < 0xF5 ? 4
+                                             : 0;
+    constexpr char32_t least[] = {0, 0, 0x80, 0x800, 0x10000};
+    char32_t c = lead & (0x7Fu >> length);
+    bool whole = length > 0 && at + length <= text.size();
+    for (std::size_t i = 1; whole && i < length; ++i) {
+        const auto next = static_cast<unsigned char>(text[at + i]);
+        whole = (next & 0xC0) == 0x80;
+        c = c << 6 | (next & 0x3Fu);
+    }
+    whole = whole && c >= least[length] && c <= 0x10FFFF && (c < 0xD800 || c >= 0xE000);
+    at += whole ? length : 1;
+    return whole ? c : char32_t{0xFFFD};
+}
+
 // Printable ASCII first, so that a typed blank is 0x20 and not the blank glyph of 0x00.
 int byteForGlyph(char32_t character) {
     if (character >= 0x20 && character < 0x7F) return int(character);

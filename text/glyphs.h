@@ -14,6 +14,9 @@ char32_t glyphOf(unsigned char byte);
 std::string glyphUtf8(unsigned char byte);
 // UTF-8 of any character of the Basic Multilingual Plane.
 std::string utf8Of(char32_t character);
+// The character the UTF-8 of `text` holds at `at`, which moves past it. A byte that starts no
+// whole character (a stray continuation, a cut or overlong sequence) is taken alone as U+FFFD.
+char32_t readUtf8(std::string_view text, std::size_t& at);
 // The CP437 byte whose glyph is this character, or -1 when it has none.
 int byteForGlyph(char32_t character);
 // A file name for the system call: bytes below 128 as they are, from 128 on the UTF-8 of their

@@ -8,6 +8,7 @@
 #include <deque>
 #include <functional>
 #include <limits>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -85,6 +86,9 @@ class Console {
     // record; a lone Esc counts once the escape timeout has shown it is no sequence.
     bool cancelKeyTyped();
     std::string readLine(std::string_view prompt);
+    // As readLine, at a prompt that may be left with nothing done: Esc or Ctrl-C ends the
+    // input with no answer, where readLine empties the line at Esc and breaks at Ctrl-C.
+    std::optional<std::string> readLineOrLeave(std::string_view prompt);
     // As readLine, for an answer given beforehand: the prompt, the answer echoed as if typed,
     // the line end; no key is read.
     std::string answerLine(std::string_view prompt, std::string_view answer);

@@ -44,6 +44,13 @@ std::string Console::readLine(std::string_view prompt) {
     return LineInput(*this).run();
 }
 
+std::optional<std::string> Console::readLineOrLeave(std::string_view prompt) {
+    printText(prompt);
+    CursorLook look(*this);
+    cursorVisible = true;
+    return LineInput(*this).runOrLeave();
+}
+
 std::string Console::answerLine(std::string_view prompt, std::string_view answer) {
     printText(prompt);
     return LineInput(*this).echo(answer);
@@ -67,6 +74,14 @@ std::string LineInput::run() {
     return text;
 }
 
+// The typed text stays on the screen: the caller clears what it drew the prompt on.
+std::optional<std::string> LineInput::runOrLeave() {
+    leavable = true;
+    std::string line = run();
+    if (left) return std::nullopt;
+    return line;
+}
+
 // True when the key ends the input.
 bool LineInput::handleKey(const std::string& key) {
     if (isGlyphKey(key)) {
@@ -76,6 +91,8 @@ bool LineInput::handleKey(const std::string& key) {
     } else if (key.size() == 1) {
         auto byte = static_cast<unsigned char>(key[0]);
         if (byte == control::enter) return true;
+        left = leavable && (byte == control::escape || byte == control::breakKey);
+        if (left) return true;
         handleByte(byte);
     }
     return false;

@@ -4,6 +4,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -24,6 +25,8 @@ class LineInput {
           seenScrolls(console.scrollCount) {}
 
     std::string run();
+    // As run, but Esc or Ctrl-C leaves: no answer.
+    std::optional<std::string> runOrLeave();
     std::string echo(std::string_view answer);
 
   private:
@@ -34,6 +37,8 @@ class LineInput {
     std::string text;
     std::size_t cursor = 0;  // index into text
     bool insertMode = false;
+    bool leavable = false;         // Esc and Ctrl-C leave the prompt
+    bool left = false;             // they did
     int startColumn;               // 1-81: where the first byte goes (81 wraps at once)
     std::vector<int> segmentRows;  // screen row of each segment, lostRow once scrolled away
     std::uint64_t seenScrolls;

@@ -209,7 +209,8 @@ def readme_table(root, heading):
     """The rows (first cell, second cell) of README.md's table whose heading cells are these."""
     rows, in_table = [], False
     for line in (root / "README.md").read_text().splitlines():
-        cells = [markdown_text(c) for c in line.strip().strip("|").split("|")]
+        # A cell may hold an escaped pipe (n-m\|FIELD): only the other pipes part cells.
+        cells = [markdown_text(c) for c in re.split(r"(?<!\\)\|", line.strip().strip("|"))]
         if line.startswith("|") and cells == heading:
             in_table = True
         elif not line.startswith("|"):

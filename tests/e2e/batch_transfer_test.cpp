@@ -6,6 +6,7 @@
 #include <unistd.h>
 
 #include <chrono>
+#include <filesystem>
 #include <optional>
 #include <set>
 #include <string>
@@ -17,6 +18,8 @@
 
 namespace recpad::e2e {
 namespace {
+
+namespace fs = std::filesystem;
 
 const std::string deleted(10, '\xfa');
 
@@ -185,32 +188,57 @@ TEST(BatchTransfer, ATargetThatIsNotEmptyIsRefusedUnlessForced) {
 }
 
 // Y to the question for the data file itself is error 55, as in the editor.
-TEST(BatchTransfer, ForcedOntoTheDataFileItselfIsError55WithTheDataIntact) {
-    TestDirectory dir;
+// A target that cannot be made is the error number and, on the next line, the reason for the
+// name as it was given; the data file is intact and nothing is left behind.
+TEST(BatchTransfer, ATargetThatCannotBeMadeIsItsErrorAndTheReasonForTheNameGiven) {
+    const struct {
+        std::vector<std::string> arguments;
+        int status;
+        std::string reason;
+    } cases[] = {
+        {{"-f", "-t", "./DATA.DAT", "DATA.DAT", "10"},
+         55,
+         "recpad: ./DATA.DAT: is the data file itself; it is never overwritten"},
+        {{"-t", "NODIR/OUT.DAT", "DATA.DAT", "10"},
+         76,
+         "recpad: NODIR/OUT.DAT: No such file or directory"},
+        {{"-t", "SUB", "DATA.DAT", "10"}, 75, "recpad: SUB: Is a directory"},
+    };
     const std::string data = records(1, 5, 10);
-    dir.write("DATA.DAT", data);
-    for (const bool onTerminal : {false, true}) {
-        const Ended run = runBatch(dir, {"-f", "-t", "./DATA.DAT", "DATA.DAT", "10"}, onTerminal);
-        EXPECT_TRUE(endedWithStatus(run.status, 55));
-        EXPECT_EQ(run.output.rfind("Error 55 occurred in module RECPAD   at address ", 0), 0u)
-            << run.output;
-        EXPECT_EQ(run.output, run.message) << "one line";
-        EXPECT_EQ(dir.read("DATA.DAT"), data);
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.reason);
+        for (const bool onTerminal : {false, true}) {
+            TestDirectory dir;
+            dir.write("DATA.DAT", data);
+            fs::create_directory(dir.file("SUB"));
+            const Ended run = runBatch(dir, c.arguments, onTerminal);
+            EXPECT_TRUE(endedWithStatus(run.status, c.status));
+            const std::string report = "Error " + std::to_string(c.status) + " occurred in module ";
+            EXPECT_EQ(run.output.rfind(report, 0), 0u) << run.output;
+            EXPECT_EQ(run.output.substr(run.output.find('\n') + 1), c.reason + "\n");
+            EXPECT_EQ(dir.read("DATA.DAT"), data);
+            EXPECT_EQ(dir.names(), (std::set<std::string>{"DATA.DAT", "SUB"}));
+        }
     }
 }
 
-// A failing target is the error number, with nothing left behind.
-TEST(BatchTransfer, ATargetInAMissingDirectoryIsError76) {
+// A file-size limit is a full disk: error 61, the reason, and the whole records that fitted.
+TEST(BatchTransfer, AFullDiskIsError61WithTheReasonAndTheRecordsThatFitted) {
     TestDirectory dir;
-    dir.write("DATA.DAT", records(1, 5, 10));
-    for (const bool onTerminal : {false, true}) {
-        const Ended run = runBatch(dir, {"-t", "NODIR/OUT.DAT", "DATA.DAT", "10"}, onTerminal);
-        EXPECT_TRUE(endedWithStatus(run.status, 76));
-        EXPECT_EQ(run.output.rfind("Error 76 occurred in module RECPAD   at address ", 0), 0u)
-            << run.output;
-        EXPECT_EQ(run.output, run.message) << "one line";
-        EXPECT_EQ(dir.names(), std::set<std::string>{"DATA.DAT"});
-    }
+    const std::string data = records(1, 500, 10);
+    dir.write("DATA.DAT", data);
+    const std::string command = "cd '" + dir.file("") + "' && (ulimit -f 2; exec " + RECPAD_BINARY +
+                                " -t OUT.DAT DATA.DAT 10) 2>ERR.TXT";
+    const int status = std::system(command.c_str());
+    ASSERT_TRUE(WIFEXITED(status));
+    EXPECT_EQ(WEXITSTATUS(status), 61);
+    const std::string err = dir.read("ERR.TXT");
+    EXPECT_EQ(err.substr(err.find('\n') + 1), "recpad: OUT.DAT: File too large\n") << err;
+    const std::string copied = dir.read("OUT.DAT");
+    EXPECT_EQ(copied.size() % 10, 0u);
+    EXPECT_GT(copied.size(), 0u);
+    EXPECT_EQ(copied, data.substr(0, copied.size()));
+    EXPECT_EQ(dir.names(), (std::set<std::string>{"DATA.DAT", "OUT.DAT", "ERR.TXT"}));
 }
 
 // On a terminal: no mode or screen of it is taken, a progress line (records, percent, MB/s)
@@ -267,6 +295,9 @@ TEST(BatchTransfer, AnEndSignalStopsWithWholeRecordsInTheTarget) {
         const off_t copied = statOf(dir, "OUT.DAT").st_size;
         EXPECT_LT(copied, size) << "the copy had ended before the signal";
         EXPECT_EQ(copied % length, 0) << copied << " bytes";
+        const std::string stop = "recpad: OUT.DAT: " + std::string(strsignal(signo)) + "; " +
+                                 std::to_string(copied / length) + " records transferred.\r\n";
+        EXPECT_NE(s.rawOutput().find("\033[K" + stop), std::string::npos) << s.rawOutput();
         EXPECT_EQ(statOf(dir, "DATA.DAT").st_size, size);
     }
 }

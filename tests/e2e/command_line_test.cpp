@@ -128,6 +128,10 @@ TEST(CommandLine, BadCommandLinesAreRefusedInOneLine) {
         {{"--guess=yes", "DATA.DAT"}, "recpad: option --guess takes no value"},
         {{"--guess", "-t", "OUT.DAT", "DATA.DAT", "10"},
          "recpad: --guess and --transfer go each on its own"},
+        {{"-t", "A.DAT", "-t", "B.DAT", "DATA.DAT", "10"}, "recpad: option -t is given twice"},
+        {{"--transfer=A.DAT", "-tB.DAT", "DATA.DAT", "10"}, "recpad: option -t is given twice"},
+        {{"-RR", "DATA.DAT", "10"}, "recpad: option -R is given twice"},
+        {{"--csv", "--csv", "DATA.DAT", "10"}, "recpad: option --csv is given twice"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.message);

@@ -294,6 +294,36 @@ TEST_F(FaultTest, FileWithoutWritePermissionOpensReadOnlyAndTheFirstWriteIsError
     expectReadOnlyEnd(how, "DATA.DAT");
 }
 
+// --change opens the data file for writing before it reads a record: a file it cannot write
+// is error 75, reported as every refusal is, with nothing changed; --dry-run only reads it.
+void expectChangeRefused(Launch how, const TestDirectory& dir, const std::string& name) {
+    const std::string data = dir.read(name);
+    how.argv.insert(how.argv.end(), {"--change", "R1:=XX:", name, "10"});
+    PtySession refused(how);
+    EXPECT_TRUE(endedWithStatus(refused.waitForExit(), 75));
+    EXPECT_NE(refused.rawOutput().find("Error 75 occurred in module RECPAD   at address "),
+              std::string::npos)
+        << refused.rawOutput();
+    EXPECT_TRUE(dir.read(name) == data) << "the file changed";
+    how.argv.insert(how.argv.end() - 4, "--dry-run");
+    PtySession counted(how);
+    EXPECT_TRUE(endedNormally(counted.waitForExit()));
+    EXPECT_TRUE(counted.waitForText(1, "1 changes in 1 records (dry run: nothing written)"));
+}
+
+TEST_F(FaultTest, ChangeOfAFileOnAReadOnlyFileSystemIsError75) {
+    const std::string why = readOnlyFileSystemData();
+    if (!why.empty()) GTEST_SKIP() << why;
+    expectChangeRefused(dir.launch(), dir, "ro/DATA.DAT");
+}
+
+TEST_F(FaultTest, ChangeOfAFileWithoutWritePermissionIsError75) {
+    Launch how = dir.launch();
+    const std::string why = writeProtectedData(how);
+    if (!why.empty()) GTEST_SKIP() << why;
+    expectChangeRefused(how, dir, "DATA.DAT");
+}
+
 // With -R the same file is only read: an edit is refused, a page move writes nothing, and
 // Ctrl-K D ends normally with the file, its time and its directory as they were.
 Launch readOnlyOf(Launch launch, const std::string& name) {
@@ -527,10 +557,11 @@ TEST_F(FaultTest, EndSignalsAndHangUpWriteNothingTheUserDidNotWrite) {
 
 // --- Signals in the middle of a long transfer ---------------------------------------------------
 
-// No program finishes a write it is killed in: the target may end in a torn record, after
-// the first records whole, and the data file stays as it was. Lengths that a block of the copy
-// does not divide, so that a torn record can show.
-TEST_F(FaultTest, KillInTheMiddleOfALongTransferLeavesTheFirstRecordsAndTheDataFileAsItWas) {
+// No program finishes a write it is killed in, and the kernel stops a long write at a page:
+// the copy is made under a temporary name, so the target's name holds nothing of a copy that
+// was killed, and the data file stays as it was. Lengths that a block of the copy does not
+// divide, so that a torn record could show.
+TEST_F(FaultTest, KillInTheMiddleOfALongTransferLeavesNoTornRecordUnderTheTargetsName) {
     for (int length : {7, 1000, 2047}) {
         SCOPED_TRACE("record length " + std::to_string(length));
         const LongData data = longTransferData(length);
@@ -546,11 +577,12 @@ TEST_F(FaultTest, KillInTheMiddleOfALongTransferLeavesTheFirstRecordsAndTheDataF
         ASSERT_TRUE(status && WIFSIGNALED(*status) && WTERMSIG(*status) == SIGKILL);
         EXPECT_TRUE(holdsData(dir.file("DATA.DAT"), data)) << "the data file changed";
         EXPECT_FALSE(dataWrites.written());
-        const std::string copied = dir.read("OUT.DAT");
+        EXPECT_FALSE(fs::exists(dir.file("OUT.DAT"))) << "a copy that was killed took the name";
+        // What the kill left: the first records, of which only the last may be torn.
+        const std::string copied = dir.read(".OUT.DAT.recpad-partial");
         EXPECT_LT(copied.size(), data.size) << "the transfer had ended before the kill";
-        // The bytes of the first records, whole but for the last one, which may be torn.
-        EXPECT_TRUE(isStartOf(copied, data)) << "the target is not the first records";
-        RecordProperty("torn" + std::to_string(length), int(copied.size() % std::size_t(length)));
+        EXPECT_TRUE(isStartOf(copied, data)) << "the copy is not the first records";
+        fs::remove(dir.file(".OUT.DAT.recpad-partial"), ignored);
     }
 }
 
@@ -577,6 +609,7 @@ TEST_F(FaultTest, EndSignalInTheMiddleOfALongTransferLeavesWholeRecordsInTheTarg
         EXPECT_LT(copied.size(), data.size) << "the transfer had ended before the signal";
         EXPECT_EQ(copied.size() % length, 0u) << copied.size() << " bytes";
         EXPECT_TRUE(isStartOf(copied, data)) << "not the first records";
+        EXPECT_FALSE(fs::exists(dir.file(".OUT.DAT.recpad-partial"))) << "a leftover";
     }
 }
 

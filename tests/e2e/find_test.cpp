@@ -56,20 +56,26 @@ class FindTest : public testing::Test {
     TestDirectory dir;
 };
 
+// Bytes whose first and last the hole holds everywhere: every start passes the scan's quick
+// look, so the find goes at the pace of its linear worst case, seconds over 4 GiB of zeros.
+const std::string slowFindKeys =
+    "\x11"
+    "F"
+    "00 00 00 00 00 00 00 01 00 00 00 00 00 00 00 00\r"
+    "X\r";
+
 TEST_F(FindTest, AFindOverFourGibibytesShowsProgressStopsAtEscAndLandsOnTheHit) {
     PtySession s(dir.launch());
     ASSERT_TRUE(openInEditor(s, "DATA.DAT", std::to_string(length)));
-    // The hole reads as 4 GiB of zeros that the kernel must hand over: seconds of reading, long
-    // enough to see the progress and to cancel it.
-    const std::string findKeys =
-        "\x11"
-        "F"
-        "needle42\r"
-        "U\r";
-
-    s.sendKeys(findKeys);
-    ASSERT_TRUE(s.waitFor([&] { return !progressShown(s).empty(); }, "the search's progress",
-                          std::chrono::seconds(30)));
+    s.sendKeys(slowFindKeys);
+    std::set<std::string> progress;
+    ASSERT_TRUE(s.waitFor(
+        [&] {
+            if (std::string p = progressShown(s); !p.empty()) progress.insert(p);
+            return progress.size() >= 2;
+        },
+        "the search's progress, twice", std::chrono::seconds(30)));
+    RecordProperty("progress_seen", int(progress.size()));
     const auto sent = Clock::now();
     s.sendKeys(key::esc);
     ASSERT_TRUE(s.waitForText(22, "Cancelled", std::chrono::seconds(10)));
@@ -80,17 +86,14 @@ TEST_F(FindTest, AFindOverFourGibibytesShowsProgressStopsAtEscAndLandsOnTheHit) 
     EXPECT_EQ(s.cursor().row, 1);
     EXPECT_EQ(s.cursor().column, 1);
 
-    s.sendKeys(findKeys);
-    std::set<std::string> progress;
+    s.sendKeys(
+        "\x11"
+        "F"
+        "needle42\r"
+        "U\r");
     const std::string hitRow = "Current record #:   " + std::to_string(hitRecord);
-    ASSERT_TRUE(s.waitFor(
-        [&] {
-            if (std::string p = progressShown(s); !p.empty()) progress.insert(p);
-            return s.rowText(23).starts_with(hitRow);
-        },
-        "the hit's record", std::chrono::seconds(120)));
-    EXPECT_GE(progress.size(), 2U) << "progress seen: " << progress.size();
-    RecordProperty("progress_seen", int(progress.size()));
+    ASSERT_TRUE(s.waitFor([&] { return s.rowText(23).starts_with(hitRow); }, "the hit's record",
+                          std::chrono::seconds(120)));
     EXPECT_TRUE(s.waitFor([&] { return s.cursor().row == 1 && s.cursor().column == hitColumn; },
                           "the cursor on the hit"));
     EXPECT_EQ(s.rowText(1).substr(std::size_t(hitColumn - 1), needle.size()), needle);

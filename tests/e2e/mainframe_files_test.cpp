@@ -43,8 +43,9 @@ TEST(MainframeFiles, ALayoutAtFaultIsRefusedAtStartNamingItsLine) {
          "layout LAYOUT.CSV, line 1: the layout names no field"},
         {"column,start,length\nA\x1b[2J,1,11\n", withLayout,
          "layout LAYOUT.CSV, line 2: field \"A\\x1B[2J\" runs past the record length 10"},
-        {"", withLayout, "cannot read the layout file LAYOUT.CSV, or it is over 1 MiB"},
-        {"", {"-l", ".", "DATA.DAT"}, "cannot read the layout file ., or it is over 1 MiB"},
+        {"", withLayout, "cannot read the layout file LAYOUT.CSV: No such file or directory"},
+        {"", {"-l", ".", "DATA.DAT"}, "cannot read the layout file .: Is a directory"},
+        {std::string((1 << 20) + 1, '\n'), withLayout, "the layout file LAYOUT.CSV is over 1 MiB"},
         {"",
          {"-c", "1234", "DATA.DAT"},
          "code page '1234' is none of 437 037 273 277 278 280 284 285 297 500 871 1047 1140 850 "
@@ -102,6 +103,23 @@ TEST(MainframeFiles, CsvExportWritesARowPerKeptRecord) {
     }
 }
 
+// Written to a terminal, the file's control characters show as \xNN of their code, so no
+// record can send the terminal a control sequence; to a pipe they stay as they are.
+TEST(MainframeFiles, CsvExportOnATerminalShowsControlsAsHex) {
+    const std::string data = "\x1B[2J\x85\t\xE9";  // ESC [2J, NEL (a C1 control), a tab, é
+    TestDirectory dir;
+    dir.write("DATA.DAT", data);
+    const std::vector<std::string> arguments = {"--csv", "-c", "8859-1", "DATA.DAT", "7"};
+    const Captured piped = runCaptured(dir, arguments);
+    EXPECT_EQ(piped.out, "\x1B[2J\xC2\x85\t\xC3\xA9\n");
+    PtySession s(withArguments(dir, arguments));
+    EXPECT_TRUE(endedNormally(s.waitForExit()));
+    const std::string& raw = s.rawOutput();
+    EXPECT_NE(raw.find("\\x1B[2J\\x85\\x09\xC3\xA9\r\n"), std::string::npos) << raw;
+    EXPECT_EQ(raw.find("\x1B[2J"), std::string::npos);
+    EXPECT_EQ(raw.find("\xC2\x85"), std::string::npos);
+}
+
 TEST(MainframeFiles, CsvExportOfAMissingFileSaysSoWithStatus1) {
     TestDirectory dir;
     const Captured run = runCaptured(dir, {"--csv", "NONE.DAT", "10"});
@@ -154,7 +172,7 @@ TEST(MainframeFiles, TheEbcdicExampleOpensReadableWithItsLayout) {
               "0004400137B\u00C9RUB\u00C9, LOUIS            MONTR\u00C9AL            "
               "-00000320.8119790204");
     std::string deleted;
-    for (int i = 0; i < 80; ++i) deleted += "\u00B3";  // 0xFA, the deleted record's byte, in 037
+    for (int i = 0; i < 80; ++i) deleted += "\u00B7";  // marked deleted: as code page 437 shows it
     EXPECT_EQ(s.rowText(10), deleted);
     EXPECT_EQ(s.rowText(23).substr(63), "Code page 037");
     EXPECT_EQ(s.rowText(24).substr(58), "ACCOUNT 1-10");
@@ -165,6 +183,19 @@ TEST(MainframeFiles, TheEbcdicExampleOpensReadableWithItsLayout) {
     EXPECT_TRUE(endedNormally(s.waitForExit()));
     EXPECT_TRUE(s.terminalRestored());
     EXPECT_EQ(dir.read("ACCOUNTS.EBC"), data);
+}
+
+// A field name's characters reach the terminal as the glyphs they are, from whichever code page
+// has them; only one that none has is a question mark.
+TEST(MainframeFiles, AFieldNameShowsTheCharactersACodePageHas) {
+    TestDirectory dir;
+    dir.write("DATA.DAT", records(1, 3, 10));
+    dir.write("LAYOUT.CSV", "column,start,length\n\u00DCber\u20AC\u00C3\u540D,1,10\n");
+    PtySession s(withArguments(dir, {"-l", "LAYOUT.CSV", "DATA.DAT", "10"}));
+    ASSERT_TRUE(s.waitForText(24, "1-10"));
+    EXPECT_EQ(s.rowText(24).substr(58), "\u00DCber\u20AC\u00C3? 1-10");
+    s.sendKeys("\x0bQ");
+    EXPECT_TRUE(endedNormally(s.waitForExit()));
 }
 
 }  // namespace

@@ -58,7 +58,7 @@ TEST(ProgramEnds, TheCopyOnStandardErrorSaysTheSystemsReason) {
         std::string reason;
     } cases[] = {
         {"SUB", 75, "recpad: SUB: Is a directory"},
-        {"NONE/X.DAT", 76, "recpad: NONE: No such file or directory"},
+        {"NONE/X.DAT", 76, "recpad: NONE/X.DAT: No such file or directory"},
         {"", 52, ""},
     };
     for (const auto& c : cases) {

@@ -188,8 +188,8 @@ TEST(Resize, DuringATransferTheNoticeThenTheTransferScreenAgain) {
                                       {"BIG.DAT\r", "Record length"},
                                       {"1\r", "File: BIG.DAT"},
                                       {key::ctrlK + "T/dev/null\r", "From BIG.DAT to /dev/null"}}));
-    // The progress number goes to column 41, over the end of this long a count line.
-    const std::string counting = " 2147483647 records.  Transferring recor";
+    // The progress number keeps behind "record", over the end of this long a count line.
+    const std::string counting = " 2147483647 records.  Transferring record";
     auto progress = [&] {
         const std::string row = s.rowText(24);
         if (row.rfind(counting, 0) != 0 || row.size() <= counting.size()) return 0L;

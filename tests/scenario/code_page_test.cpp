@@ -133,6 +133,33 @@ TEST(CodePage, EscIn037ShowsTheCodeAndTheCharacterItStandsFor) {
     EXPECT_EQ(looks(t.console.cell(22, 66)), std::make_pair(glyphOf(13), true));
 }
 
+// The transfer leaves a record of 0xFA bytes out whatever the page, so every page shows it as
+// code page 437 does, a row of dots; a record with one other byte is text of the page.
+TEST(CodePage, ARecordMarkedDeletedLooksTheSameInEveryPage) {
+    const int length = 10;
+    const std::string marker(length, char(deletedByte));
+    const std::string almost = std::string(length - 1, char(deletedByte)) + "\x40";
+    for (int page = 1; page < codePageCount(); ++page) {
+        SCOPED_TRACE(std::string(codePage(page).name));
+        Scenario s;
+        s.editor->codePage = page;
+        s.writeFile("d.dat", marker + almost + almost);
+        // Ctrl-Y marks record 3 deleted, repainting its row.
+        s.open("d.dat", std::to_string(length)).press(key::down, 2).press(key::ctrl('Y'));
+        s.run();
+        for (const int row : {1, 3}) {
+            for (int c = 1; c <= length; ++c) {
+                const Cell& cell = s.console.cell(row, c);
+                EXPECT_EQ(cell.byte, deletedByte) << row << ", " << c;
+                EXPECT_EQ(looks(cell), std::make_pair(U'\u00B7', false)) << row << ", " << c;
+            }
+        }
+        const Cell& text = s.console.cell(2, 1);
+        EXPECT_EQ(text.codePage, showsAsCharacter(page, deletedByte) ? page : 0);
+        EXPECT_EQ(text.background == lightGrey, !showsAsCharacter(page, deletedByte));
+    }
+}
+
 TEST(CodePage, PastEndRowsShowPastEofInTheBytesOfThePage) {
     Scenario s;
     s.writeFile("d.dat", std::string(10, char(0x40)));

@@ -5,6 +5,8 @@
 
 #include "records/layout.h"
 #include "scenario.h"
+#include "text/code_pages.h"
+#include "text/glyphs.h"
 
 namespace recpad::test {
 namespace {
@@ -122,6 +124,43 @@ TEST(Fields, TabAndShiftTabKeepTheirStopsAndWithoutALayoutNothingShows) {
     EXPECT_EQ(t.console.cursorColumn, 1);
     EXPECT_EQ(t.bells(), 1);
     EXPECT_EQ(t.row(fieldRow).substr(fieldColumn - 1), std::string(22, ' '));
+}
+
+// A field name is UTF-8: each character shows as code page 437 shows it, else in another code
+// page that has it (each cell is drawn in its own), else as '?', as does every control.
+TEST(Fields, TheNameShowsEveryCharacterACodePageHas) {
+    std::string euros;
+    for (int i = 0; i < 20; ++i) euros += "\u20AC";
+    const struct {
+        std::string name;
+        std::u32string shown;
+    } cases[] = {
+        {"\u00DCber\u540D", U"\u00DCber? 1-10"},
+        {"\u20AC \u00D8\u00C3", U"\u20AC \u00D8\u00C3 1-10"},
+        {"a\tb\x7F", U"a?b? 1-10"},
+        {"\xC3x", U"?x 1-10"},
+        {"\U0001F600!", U"?! 1-10"},
+        {euros, std::u32string(17, U'\u20AC') + U" 1-10"},  // cut by characters, not bytes
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        Scenario s;
+        s.writeFile("d.dat", makeRecords(3, 10));
+        const LayoutReading read = readLayout("column,start,length\n" + c.name + ",1,10\n");
+        ASSERT_EQ(read.layout.fields.size(), 1u) << read.problem;
+        s.editor->layout = read.layout;
+        s.open("d.dat", "10");
+        s.run();
+        std::u32string shown;
+        for (int column = fieldColumn; column <= screenColumns; ++column) {
+            const Cell& cell = s.console.cell(fieldRow, column);
+            EXPECT_EQ(cell.background, black) << column;
+            shown += cell.codePage == 0 ? glyphOf(cell.byte)
+                                        : codePage(cell.codePage).character[cell.byte];
+        }
+        shown.erase(shown.find_last_not_of(U' ') + 1);
+        EXPECT_EQ(shown, c.shown);
+    }
 }
 
 TEST(Fields, ALengthTooShortForTheLayoutIsAskedAgain) {

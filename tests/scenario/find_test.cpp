@@ -80,10 +80,15 @@ TEST(Find, LandsOnTheHitOrSaysNotFound) {
          seq({rep(down, 4), rep(right, 12), find("KK", "B")}),
          {5, 9},
          1},
-        {"forward starts just after the cursor",
-         {{{1, 1}, "KK"}, {{1, 2}, "K"}},
+        {"forward sees a hit at the cursor, in the file's first byte",
+         {{{1, 1}, "KK"}},
          find("KK"),
-         {0, 0},
+         {1, 1},
+         1},
+        {"forward from the cursor's own byte",
+         {{{5, 7}, "KK"}},
+         seq({rep(down, 4), rep(right, 6), find("KK")}),
+         {5, 7},
          1},
         {"across two records is no hit", {{{10, 20}, "S"}, {{11, 1}, "T"}}, find("ST"), {0, 0}, 1},
         {"not found", {}, find("nowhere"), {0, 0}, 1},
@@ -203,7 +208,7 @@ TEST(Find, RefusedLikeAJumpWhenARowHasTheWrongLength) {
     const std::string file = dotsWith({{{3, 1}, "ZZ"}, {{50, 1}, "ZZ"}});
     Scenario s;
     // Row 2 one byte too long; the hit on record 3 is on the page and needs no check.
-    runOn(s, file, seq({{down, ins}, typed("i"), {ins}, find("ZZ"), find("ZZ")}));
+    runOn(s, file, seq({{down, ins}, typed("i"), {ins}, find("ZZ"), {ctrl('L')}}));
     EXPECT_EQ(s.state().topRecord, 1);
     EXPECT_EQ(s.state().cursorRow, 2);
     EXPECT_EQ(messageField(s), padded("LENGTH= 21", messageWidth));
@@ -242,6 +247,10 @@ TEST(Find, CtrlLRepeatsTheLastFindFromTheCursor) {
         {"the next hit", seq({find("kk", "U"), {ctrl('L')}}), {8, 4}, 0},
         {"off the page", seq({find("kk", "U"), {ctrl('L'), ctrl('L')}}), {33, 1}, 0},
         {"past the last hit: not found", seq({find("kk", "U"), rep(ctrl('L'), 3)}), {33, 1}, 1},
+        {"a new find stays on a hit at the cursor, Ctrl-L moves on",
+         seq({find("kk", "U"), find("KK"), {ctrl('L')}}),
+         {33, 1},
+         0},
         {"backward too", seq({{ctrlPgDn}, rep(down, 5), find("KK", "B"), {ctrl('L')}}), {3, 2}, 0},
         {"after an empty find, the find before",
          seq({find("KK"), find(""), {ctrl('L')}}),
@@ -258,23 +267,26 @@ TEST(Find, CtrlLRepeatsTheLastFindFromTheCursor) {
     }
 }
 
-TEST(Find, BadOptionsOrHexRingAndMoveNothing) {
+TEST(Find, BadOptionsOrHexRingSayWhyAndMoveNothing) {
     const std::string file = dotsWith({{{4, 4}, "AC"}});
     const struct {
         const char* text;
         const char* options;
+        const char* message;
     } cases[] = {
-        {"AC", "Q"},
-        {"AC", "7"},
-        {"AC", "0-5"},
-        {"AC", "9-3"},
-        {"AC", "1-2-3"},
-        {"AC", "1-2 4-"},
-        {"AC", "99999999999-"},
-        {"FG", "X"},
-        {"A C", "x"},
-        {"ACE", "X"},
-        {"  ", "X"},
+        {"AC", "Q", "Bad options"},
+        {"AC", "7", "Bad options"},
+        {"AC", "0-5", "Bad options"},
+        {"AC", "9-3", "Bad options"},
+        {"AC", "1-2-3", "Bad options"},
+        {"AC", "1-2 4-", "Bad options"},
+        {"AC", "99999999999-", "Bad options"},
+        {"FG", "X", "Bad hex digits"},
+        {"A C", "x", "Bad hex digits"},
+        {"ACE", "X", "Bad hex digits"},
+        {"  ", "X", "Bad hex digits"},
+        {"AC", "21-", "Columns past the record end"},
+        {"AC", "30-40", "Columns past the record end"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(std::string(c.text) + " / " + c.options);
@@ -283,7 +295,8 @@ TEST(Find, BadOptionsOrHexRingAndMoveNothing) {
         EXPECT_EQ(s.bells(), 1);
         EXPECT_EQ(s.state().cursorRow, 1);
         EXPECT_EQ(s.state().recordColumn, 2);
-        EXPECT_EQ(s.rowTrimmed(fileRow), "File: DATA.DAT");
+        EXPECT_EQ(messageField(s), padded(c.message, messageWidth));
+        EXPECT_EQ(s.row(fileRow).substr(0, messageColumn - 1), padded("File: DATA.DAT", 49));
         EXPECT_EQ(s.rowTrimmed(positionRow), "Current record #:   1");
     }
 }
@@ -321,6 +334,54 @@ TEST(Find, DialogueOnRows22To24AndAnEmptyTextChangesNothing) {
     EXPECT_EQ(empty.bells(), 0);
     EXPECT_EQ(empty.console.regionTop, 1);
     EXPECT_EQ(empty.console.regionBottom, 25);
+}
+
+// Esc or Ctrl-C at either prompt leaves the find as if it had not been asked for: the program
+// goes on, the page's edit is kept, nothing moves, and Ctrl-L still finds the find before.
+TEST(Find, EscOrCtrlCAtItsPromptsLeavesTheDialogue) {
+    using namespace key;
+    const std::string file = dotsWith({{{4, 4}, "AC"}, {{6, 1}, "AC"}, {{9, 2}, "ZZ"}});
+    for (const std::string& leave : {esc, ctrl('C')}) {
+        for (const bool atOptions : {false, true}) {
+            SCOPED_TRACE((leave == esc ? "Esc" : "Ctrl-C") +
+                         std::string(atOptions ? " at the options" : " at the text"));
+            Keys left = seq({{ctrl('Q'), "F"}, typed("ZZ")});
+            if (atOptions) left = seq({left, {enter}, typed("B")});
+            Scenario s;
+            const ProgramEnd end =
+                runOn(s, file, seq({typed("x"), find("AC"), left, {leave}, {ctrl('L')}}));
+            ASSERT_EQ(end.kind, ProgramEnd::Kind::inputEnded) << s.screen();
+            EXPECT_EQ(s.state().topRecord + s.state().cursorRow - 1, 6);
+            EXPECT_EQ(s.state().recordColumn, 1);
+            EXPECT_EQ(s.editor->page.row(1), "x" + std::string(length - 1, '.'));
+            EXPECT_TRUE(s.editor->page.flag(1));
+            EXPECT_EQ(s.readFile("DATA.DAT"), file);
+            EXPECT_EQ(s.rowTrimmed(fileRow), "File: DATA.DAT");
+            EXPECT_EQ(s.rowTrimmed(positionRow), "Current record #:   6");
+            EXPECT_EQ(s.console.regionTop, 1);
+            EXPECT_EQ(s.console.regionBottom, 25);
+            EXPECT_EQ(s.bells(), 0);
+        }
+    }
+}
+
+// The search through the file looks at the keyboard first thing, as a terminal's keys come:
+// row 23 shows the record the search started from, as between turns.
+TEST(Find, TheRecordNumberShowsWhileTheSearchRuns) {
+    Scenario s;
+    std::string seen;
+    TerminalLink& link = s.console.terminal;
+    link.present = [](const Console&) {};
+    link.presentIfDue = [](const Console&) {};
+    link.frameDue = [] { return true; };
+    link.readInput = [](Console&) { return false; };  // the script is all there is
+    link.discardInput = [](Console&) {};
+    link.takeWaitingInput = [&](Console& c) {
+        if (seen.empty()) seen = c.rowText(positionRow);
+    };
+    runOn(s, dotsWith({}), seq({rep(key::down, 2), find("QQ")}));
+    EXPECT_EQ(seen, padded("Current record #:   3"));
+    EXPECT_EQ(messageField(s), padded("Not found", messageWidth));
 }
 
 // The keys typed ahead of the Esc go with the search; those after it are kept.

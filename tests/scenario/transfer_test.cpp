@@ -1,6 +1,7 @@
 // Ctrl-K T: copying the data file to a target without the records marked deleted.
 #include <signal.h>
 #include <sys/resource.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -33,6 +34,20 @@ Scenario& transferTo(Scenario& s, std::string_view target) {
 }
 
 using support::trimmed;
+
+mode_t umaskNow() {
+    const mode_t mask = umask(0);
+    umask(mask);
+    return mask;
+}
+
+// The copies under a temporary name left in the scenario's directory: none once a transfer ends.
+int leftovers(Scenario& s) {
+    int count = 0;
+    for (const auto& entry : fs::directory_iterator(s.path("")))
+        count += entry.path().filename().string().ends_with(".recpad-partial");
+    return count;
+}
 
 TEST(Transfer, ReportCountsRecordsInputAndTransferred) {
     const std::string plain = makeRecords(25, 10);
@@ -299,8 +314,8 @@ void typeOnceProgressShows(Console& console, std::vector<std::string> keys) {
     console.terminal.discardInput = [](Console&) {};
     console.terminal.takeWaitingInput = [keys = std::move(keys)](Console& c) mutable {
         const std::string row = c.rowText(24);
-        if (keys.empty() || row.find("Transferring record") == std::string::npos ||
-            std::atoi(row.c_str() + 40) == 0)
+        const std::size_t label = row.find("Transferring record");
+        if (keys.empty() || label == std::string::npos || std::atoi(row.c_str() + label + 19) == 0)
             return;
         c.pendingKeys.insert(c.pendingKeys.end(), keys.begin(), keys.end());
         keys.clear();
@@ -351,6 +366,7 @@ TEST(Transfer, EscOrCtrlCDuringTheCopyStopsItWithWholeRecordsInTheTarget) {
         EXPECT_GT(target.size(), 0u);
         EXPECT_LT(target.size(), size / 2) << "the copy ran on after the cancel";
         EXPECT_TRUE(isKeptStart(target)) << "not the first records not deleted";
+        EXPECT_EQ(leftovers(s), 0);
         const std::string transferred = std::to_string(target.size() / length);
         EXPECT_EQ(report, "From DATA.DAT to OUT.DAT|Transfer cancelled: " + transferred +
                               " records transferred.");
@@ -445,6 +461,56 @@ TEST(Transfer, AnExistingTargetIsOverwrittenOnlyAfterYes) {
         EXPECT_EQ(s.console.cursorColumn, 3);
         EXPECT_EQ(s.rowTrimmed(22), "File: DATA.DAT") << s.screen();
         EXPECT_EQ(s.editor->page.row(1), record(data, 1, 10)) << "no answer key is typed";
+    }
+}
+
+// The copy is made beside the target as .NAME.recpad-partial and takes the target's name when
+// it ends: the file a link names is replaced and the link stays, an old target's permission
+// bits stay, and a leftover of a killed copy is replaced as a name, never followed.
+TEST(Transfer, TheCopyTakesTheNameOfTheFileTheTargetLeadsToWithItsPermissions) {
+    const std::string data = makeRecords(5, 10), old = "old";
+    const struct {
+        const char* name;
+        const char* target;  // typed
+        const char* file;    // that it leads to
+        fs::perms mode;      // an old target's, or none
+        bool link, leftover, leftoverLink;
+    } cases[] = {
+        {"a new target", "OUT.DAT", "OUT.DAT", fs::perms::none, false, false, false},
+        {"an old target", "OUT.DAT", "OUT.DAT", fs::perms(0640), false, false, false},
+        {"a link", "LINK.DAT", "SUB/REAL.DAT", fs::perms(0604), true, false, false},
+        {"a dangling link", "LINK.DAT", "SUB/REAL.DAT", fs::perms::none, true, false, false},
+        {"a leftover", "OUT.DAT", "OUT.DAT", fs::perms(0600), false, true, false},
+        {"a link as leftover", "OUT.DAT", "OUT.DAT", fs::perms::none, false, true, true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        Scenario s;
+        s.writeFile("DATA.DAT", data);
+        s.writeFile("OTHER.DAT", old);
+        fs::create_directory(s.path("SUB"));
+        const bool existed = c.mode != fs::perms::none;
+        if (existed) {
+            s.writeFile(c.file, old);
+            fs::permissions(s.path(c.file), c.mode);
+        }
+        if (c.link) fs::create_symlink("SUB/REAL.DAT", s.path(c.target));
+        const std::string leftover = s.path(".OUT.DAT.recpad-partial");
+        if (c.leftoverLink) fs::create_symlink("OTHER.DAT", leftover);
+        if (c.leftover && !c.leftoverLink) s.writeFile(".OUT.DAT.recpad-partial", "torn");
+        s.open("DATA.DAT", "10");
+        transferTo(s, c.target);
+        if (existed) s.type("Y");
+        s.type("x");
+        s.run();
+        EXPECT_EQ(s.rowTrimmed(22), "File: DATA.DAT") << s.screen();
+        EXPECT_EQ(s.readFile(c.file), data);
+        const auto mode = fs::status(s.path(c.file)).permissions();
+        EXPECT_EQ(mode, existed ? c.mode : fs::perms(0666 & ~umaskNow()));
+        EXPECT_EQ(fs::is_symlink(s.path(c.target)), c.link);
+        EXPECT_EQ(s.readFile("OTHER.DAT"), old);
+        EXPECT_EQ(leftovers(s), 0);
+        EXPECT_FALSE(fs::exists(fs::symlink_status(s.path("SUB/.REAL.DAT.recpad-partial"))));
     }
 }
 
@@ -646,6 +712,28 @@ TEST(Transfer, ProgressGoesOnDuringALongCopyUntilTheDiskIsFull) {
     EXPECT_TRUE(target == data.substr(0, target.size()));
 }
 
+// A billion records or more: the count's tenth digit pushes the label a column on, and the
+// progress number keeps behind "record" as it does for fewer.
+TEST(Transfer, WithABillionRecordsTheProgressNumberLeavesTheLabelWhole) {
+    Scenario s;
+    const std::string why = support::makeSparseFile(s.path("DATA.DAT"), 1000000000);
+    if (!why.empty()) GTEST_SKIP() << why;
+    s.open("DATA.DAT", "1");
+    transferTo(s, "OUT.DAT");
+    std::string row;
+    typeOnceProgressShows(s.console, {key::esc, "x"});
+    s.console.terminal.takeWaitingInput = [&,
+                                           give = s.console.terminal.takeWaitingInput](Console& c) {
+        if (row.empty() && c.rowText(24).find_first_of("123456789", 12) != std::string::npos)
+            row = c.rowText(24);
+        give(c);
+    };
+    s.run();
+    const std::string label = " 1000000000 records.  Transferring record";
+    EXPECT_EQ(row.substr(0, label.size() + 1), label + " ") << row;
+    EXPECT_GT(std::atoi(row.c_str() + label.size()), 0) << row;
+}
+
 TEST(Transfer, AfterTheQuestionTheFromLineContinuesTheQuestionsRow) {
     const std::string data = makeRecords(5, 10);
     Scenario s;
@@ -676,6 +764,7 @@ TEST(Transfer, AFullDiskEndsWithError61AndWholeRecordsInTheTarget) {
     const std::string target = s.readFile("OUT.DAT");
     EXPECT_EQ(target.size(), limit / 10 * 10) << target.size();
     EXPECT_EQ(target, data.substr(0, target.size()));
+    EXPECT_EQ(leftovers(s), 0);
     EXPECT_EQ(s.readFile("DATA.DAT"), data);
 }
 

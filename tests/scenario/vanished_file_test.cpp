@@ -1,6 +1,8 @@
 // Another program replaces or removes the data file while it is edited. A write would then go
 // into the old file, which no name leads to any more: every write is refused as a wrong length
-// is, Ctrl-K Q still ends, and the transfer still copies the open file, edits and all.
+// is, and so is Ctrl-B, which would open another file or none; Ctrl-K Q still ends, and the
+// transfer still copies the open file, edits and all. A name that leads to no file when the
+// record length is given is refused as at the name prompt. No file is ever made anew.
 #include <unistd.h>
 
 #include <cstdio>
@@ -138,6 +140,91 @@ TEST(VanishedFile, ARedoThatWouldWriteThePageIsRefused) {
     runStages(s, stages);
     EXPECT_EQ(s.editor->page.row(1), "A" + record(data, 1, length).substr(1));
     EXPECT_EQ(s.editor->history.redoable(), 1u);
+}
+
+// Ctrl-B would open whatever the name leads to now, or (until it was refused) make an empty file
+// under it: refused, the page kept with its edit, nothing made under the name.
+TEST(VanishedFile, CtrlBIsRefusedAndKeepsThePage) {
+    const std::string data = makeRecords(count, length), replacement(count * length, 'n');
+    for (const Vanishing& v : vanishings) {
+        for (const bool armed : {false, true}) {
+            SCOPED_TRACE(std::string(v.what) + (armed ? ", after Ctrl-P" : ""));
+            Scenario s;
+            s.writeFile("DATA.DAT", data);
+            s.writeFile("NEW.DAT", replacement);
+            s.open("DATA.DAT", std::to_string(length)).press(key::down).type("A");
+            Refusal refusal{s, v.message};
+            Keys ctrlB = armed ? Keys{key::ctrl('P'), key::ctrl('B')} : Keys{key::ctrl('B')};
+            std::vector<Stage> stages = {
+                {{}, [&] { v.act(s), refusal.bells = s.bells(); }},
+                {ctrlB,
+                 [&, refused = refusal.expect("Ctrl-B", 1, 2, 2)] {
+                     refused();
+                     EXPECT_TRUE(s.editor->dataFile.isOpen());
+                 }},
+                {{}, nullptr},  // the check above runs while the program still waits
+            };
+            runStages(s, stages);
+            EXPECT_EQ(s.editor->page.row(2), "A" + record(data, 2, length).substr(1));
+            EXPECT_EQ(s.state().literalNext, armed ? 1 : 0) << "Ctrl-B typed nothing";
+            if (std::string(v.message) == "FILE REPLACED")
+                EXPECT_EQ(s.readFile("DATA.DAT"), replacement);
+            else
+                EXPECT_FALSE(s.exists("DATA.DAT")) << "nothing created under the name";
+        }
+    }
+}
+
+// Removed (or emptied) between the name and the length, or after Ctrl-B: "No such file." and
+// the name question again, as for any missing name; nothing is made under the name.
+TEST(VanishedFile, ANameThatNoLongerLeadsToAFileIsAskedAgain) {
+    const std::string data = makeRecords(count, length);
+    const struct {
+        const char* what;
+        Keys before;  // after the name is accepted
+        bool emptied;
+        bool readOnly;
+    } cases[] = {
+        {"removed before the length", {}, false, false},
+        {"removed before the length, read only", {}, false, true},
+        {"emptied before the length", {}, true, false},
+        {"removed after Ctrl-B", seq({typed(std::to_string(length)), {key::enter, key::ctrl('B')}}),
+         false, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        Scenario s;
+        s.editor->readOnly = c.readOnly;
+        s.writeFile("DATA.DAT", data);
+        s.writeFile("OTHER.DAT", data);
+        const auto vanish = [&] {
+            if (c.emptied)
+                s.writeFile("DATA.DAT", "");
+            else
+                ::unlink(s.path("DATA.DAT").c_str());
+        };
+        int bells = 0;
+        std::vector<Stage> stages = {
+            {seq({typed("DATA.DAT"), {key::enter}, c.before}),
+             [&] { vanish(), bells = s.bells(); }},
+            {seq({typed(std::to_string(length)), {key::enter}}),
+             [&] {
+                 EXPECT_EQ(s.bells(), bells + 1);
+                 EXPECT_EQ(s.rowTrimmed(s.console.cursorRow - 1), "No such file.") << s.screen();
+                 EXPECT_EQ(s.rowTrimmed(s.console.cursorRow),
+                           "Name of file to edit (CTRL-C to exit):");
+                 EXPECT_FALSE(s.editor->dataFile.isOpen());
+             }},
+            {seq({typed("OTHER.DAT"), {key::enter}, typed("5"), {key::enter}}), nullptr},
+        };
+        runStages(s, stages);
+        EXPECT_EQ(s.state().fileName, "OTHER.DAT");
+        EXPECT_EQ(s.state().recordCount, count * length / 5) << s.screen();
+        if (c.emptied)
+            EXPECT_EQ(s.readFile("DATA.DAT"), "");
+        else
+            EXPECT_FALSE(s.exists("DATA.DAT")) << "nothing created under the name";
+    }
 }
 
 }  // namespace

@@ -85,5 +85,33 @@ TEST(CodePages, NamesAndWellKnownBytes) {
     EXPECT_EQ(byteShowing(findCodePage("1252"), U'\u0081'), -1);  // unassigned there
 }
 
+// Text from outside is drawn in code page 437 where it can be, else in the first other page that
+// has the character; a control is drawn nowhere.
+TEST(CodePages, PageByteShowingPrefers437ThenTheFirstPageThatHasIt) {
+    const struct {
+        char32_t character;
+        std::string_view page;  // empty: none
+        unsigned char byte;
+    } cases[] = {
+        {U'A', "437", 'A'},        {U'\u00DC', "437", 0x9A},
+        {U'\u2302', "437", 0x7F},  {U'\u20AC', "1140", 0x9F},
+        {U'\u00C3', "037", 0x66},  {U'\u00D8', "037", 0x80},
+        {U'\u540D', "", 0},        {U'\n', "", 0},
+        {U'\u263A', "", 0},        {U'\u0001', "", 0},
+        {char32_t{0xFFFD}, "", 0},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(uint32_t(c.character));
+        const std::optional<PageByte> shown = pageByteShowing(c.character);
+        if (c.page.empty()) {
+            EXPECT_EQ(shown.has_value(), false);
+            continue;
+        }
+        ASSERT_TRUE(shown.has_value());
+        EXPECT_EQ(shown->page, findCodePage(c.page));
+        EXPECT_EQ(shown->byte, c.byte);
+    }
+}
+
 }  // namespace
 }  // namespace recpad

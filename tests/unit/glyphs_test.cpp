@@ -6,6 +6,7 @@
 #include <clocale>
 #include <cwctype>
 #include <string>
+#include <vector>
 
 namespace recpad {
 namespace {
@@ -107,6 +108,30 @@ TEST(Glyphs, Cp437FileNameIsTheInverseOfSystemFileName) {
     // byte that is no UTF-8, and a character cut short.
     for (const char* none : {"\u263A", "\u20AC.dat", "bad\xFF", "\xC3"})
         EXPECT_EQ(cp437FileName(none), std::nullopt) << none;
+}
+
+// Each call takes one character, or one byte that starts none.
+TEST(Glyphs, ReadUtf8TakesOneCharacterOrOneStrayByte) {
+    const struct {
+        std::string text;
+        std::vector<char32_t> read;
+    } cases[] = {
+        {"A\x7F", {U'A', 0x7F}},
+        {"\u00DCber\u540D", {0xDC, U'b', U'e', U'r', 0x540D}},
+        {"\u20AC\U0001F600", {0x20AC, 0x1F600}},
+        {"\xC3", {0xFFFD}},                                      // cut short
+        {"\xC3x", {0xFFFD, U'x'}},                               // no continuation
+        {"\x80\xBF", {0xFFFD, 0xFFFD}},                          // stray continuations
+        {"\xC0\x80", {0xFFFD, 0xFFFD}},                          // overlong NUL
+        {"\xE0\x80\x80", {0xFFFD, 0xFFFD, 0xFFFD}},              // overlong, three bytes
+        {"\xED\xA0\x80", {0xFFFD, 0xFFFD, 0xFFFD}},              // a surrogate
+        {"\xF4\x90\x80\x80", {0xFFFD, 0xFFFD, 0xFFFD, 0xFFFD}},  // beyond U+10FFFF
+    };
+    for (const auto& c : cases) {
+        std::vector<char32_t> read;
+        for (std::size_t at = 0; at < c.text.size();) read.push_back(readUtf8(c.text, at));
+        EXPECT_EQ(read, c.read) << c.text;
+    }
 }
 
 }  // namespace

@@ -75,8 +75,19 @@ std::string packedDecimal(uint64_t value, int width, bool negative) {
 // One field of a layout: a letter for its kind and a width.
 //   N counter in digits   A names   T free text   C code letter   D date   M amount   B blanks
 //   I binary counter      X random bytes   P packed decimal   Z zeros   F small binary numbers
+//   K the record's letter, A to Z in turn   L letters running on from record to record
+//   S the same letters in every record
 std::string field(char kind, int width, uint64_t n, Rng& rng) {
+    const auto letter = [](uint64_t i) { return char('A' + i % 26); };
+    std::string letters;
     switch (kind) {
+        case 'K':
+            return std::string(std::size_t(width), letter(n));
+        case 'L':
+        case 'S':
+            for (int i = 0; i < width; ++i)
+                letters += letter(uint64_t(i) + (kind == 'L' ? n * uint64_t(width) : 0));
+            return letters;
         case 'N':
             return digits(1000 + n, width);
         case 'A': {
@@ -141,7 +152,7 @@ std::string toEbcdic(std::string text) {
 }
 
 bool isText(char kind) {
-    return std::string_view("NATCDMB").find(kind) != std::string_view::npos;
+    return std::string_view("NATCDMBKLS").find(kind) != std::string_view::npos;
 }
 
 enum class Ending { none, endOfFile, sectorPadding, partialRecord };
@@ -219,6 +230,30 @@ const GeneratedFile generatedFiles[] = {
     {"EBCDIC pages", 2048, "N8 A100 T200 P10 D8 B1722", "", true, 100, Ending::partialRecord},
 };
 
+// Files whose content repeats on its own, with a period shorter than the records', or whose
+// records are alike in their halves: the guess may miss, but must not be sure of a wrong length.
+const GeneratedFile repeatingFiles[] = {
+    {"cyclic letters with LF", 100, "K99", "\n", false, 2000, Ending::none},
+    {"a few cyclic letters with LF", 100, "K99", "\n", false, 20, Ending::none},
+    {"running letters with LF", 100, "L99", "\n", false, 2000, Ending::none},
+    {"running letters with CR LF", 64, "L62", "\r\n", false, 2000, Ending::partialRecord},
+    {"the same letters with LF", 100, "S99", "\n", false, 2000, Ending::none},
+    {"cyclic letters", 100, "K100", "", false, 2000, Ending::none},
+    {"constant text and a counter", 40, "S34 N6", "", false, 3000, Ending::none},
+    {"constant text with LF", 30, "B29", "\n", false, 3000, Ending::none},
+    {"EBCDIC cyclic letters", 80, "N8 K72", "", true, 1000, Ending::none},
+    {"packed amounts with a counter", 16, "N6 P6 P4", "", false, 5000, Ending::none},
+    {"packed amounts, halves alike", 16, "P8 P8", "", false, 5000, Ending::none},
+    {"binary counters", 8, "I4 I4", "", false, 8000, Ending::partialRecord},
+};
+
+// Files whose bytes hold no records, made of "records" of one byte: no length may be sure.
+const GeneratedFile recordlessFiles[] = {
+    {"random bytes", 1, "X1", "", false, 300000, Ending::none},
+    {"all zeros", 1, "Z1", "", false, 300000, Ending::none},
+    {"one letter", 1, "C1", "", false, 100000, Ending::none},
+};
+
 std::string rankingLine(const GeneratedFile& f, const std::vector<LengthCandidate>& ranked,
                         std::size_t rank) {
     char line[200];
@@ -260,14 +295,33 @@ TEST(LengthGuess, TheTrueLengthRanksFirstInNearlyAllGeneratedFilesAndInTheTopThr
     EXPECT_EQ(topThree, files);
 }
 
-TEST(LengthGuess, BytesWithNoRecordsInThemLeaveTheGuessUnsure) {
-    Rng rng{12345};
-    std::string noise;
-    for (int i = 0; i < 300000; ++i) noise += char(rng.below(256));
-    const std::vector<LengthCandidate> ranked = rankRecordLengths(sampleOf(noise));
-    ASSERT_FALSE(ranked.empty());
-    for (std::size_t i = 0; i < 3; ++i)
-        EXPECT_LE(ranked[i].percent, 10) << "length " << ranked[i].length;
+// The sureness is calibrated: a wrong length is never above even odds, however well a shorter
+// period of the content codes the bytes; in files with no records nothing is sure.
+TEST(LengthGuess, NoWrongLengthIsSureAndTheTrueOneLeadsInAllButTwoFiles) {
+    std::vector<GeneratedFile> files(std::begin(generatedFiles), std::end(generatedFiles));
+    files.insert(files.end(), std::begin(repeatingFiles), std::end(repeatingFiles));
+    int first = 0;
+    for (const GeneratedFile& f : files) {
+        const std::vector<LengthCandidate> ranked = rankRecordLengths(sampleOf(makeFile(f)));
+        const std::size_t rank = rankOf(ranked, f.length);
+        std::printf("%s\n", rankingLine(f, ranked, rank).c_str());
+        first += rank == 1;
+        for (const LengthCandidate& c : ranked) {
+            if (c.length == f.length) continue;
+            EXPECT_LE(c.percent, 50) << f.name << ": " << c.length;
+        }
+    }
+    for (const GeneratedFile& f : recordlessFiles) {
+        const std::vector<LengthCandidate> ranked = rankRecordLengths(sampleOf(makeFile(f)));
+        std::printf("%s\n", rankingLine(f, ranked, 0).c_str());
+        for (const LengthCandidate& c : ranked)
+            EXPECT_LE(c.percent, 10) << f.name << ": " << c.length;
+    }
+    const int all = int(files.size() + std::size(recordlessFiles));
+    std::printf("true length first in %d of %zu files with records; %d files\n", first,
+                files.size(), all);
+    EXPECT_GE(all, 30);
+    EXPECT_GE(first, int(files.size()) - 2);
 }
 
 TEST(LengthGuess, TrailingEndOfFileBytesAreCountedFromTheEnd) {

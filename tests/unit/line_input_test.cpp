@@ -316,6 +316,26 @@ TEST(LineInputBreak, CtrlCPrintsBreakBehindTheTextAndDropsPendingKeys) {
     }
 }
 
+// At a prompt that may be left, Esc and Ctrl-C answer nothing and break nothing; the keys typed
+// after them stay for the caller. Every other key edits as at any prompt.
+TEST(LineInputLeave, EscAndCtrlCLeaveWithNoAnswer) {
+    for (const std::string& leave : {esc, ctrlC}) {
+        SCOPED_TRACE(int(leave[0]));
+        Console console;
+        console.moveCursor(5, 1);
+        push(console, {"abc", home, ins, "x", leave, "y", enter});
+        EXPECT_EQ(console.readLineOrLeave("> "), std::nullopt);
+        EXPECT_EQ(trimmed(console.rowText(5)), "> xabc");
+        ASSERT_EQ(console.pendingKeys.size(), 2u);
+        EXPECT_EQ(console.pendingKeys.front(), "y");
+        EXPECT_EQ(console.cursorShape, CursorShape::normal);
+        EXPECT_FALSE(console.cursorVisible);
+    }
+    Console console;
+    push(console, {"ab", backspace, "c", enter});
+    EXPECT_EQ(console.readLineOrLeave(""), "ac");
+}
+
 TEST(LineInputBreak, EndOfInputEndsTheLineInput) {
     Console console;
     ProgramEnd stop = breakOf(console, {"ab"}, "");

@@ -109,6 +109,25 @@ TEST_F(RecordFileTest, MissingFileIsCreatedWithLengthZero) {
     EXPECT_EQ(fs::file_size("new.dat"), 0u);
 }
 
+// The data file is opened this way: one that went missing is told, never made anew.
+TEST_F(RecordFileTest, OpenExistingNeverCreates) {
+    writeFile("here.dat", "abcdefgh");
+    for (const bool forWriting : {true, false}) {
+        SCOPED_TRACE(forWriting ? "for writing" : "for reading");
+        RecordFile file;
+        EXPECT_FALSE(file.openExisting("gone.dat", 4, forWriting));
+        EXPECT_FALSE(file.isOpen());
+        EXPECT_FALSE(fs::exists("gone.dat"));
+        EXPECT_EQ(errorOf([&] { file.openExisting("nodir/gone.dat", 4, forWriting); }), 76);
+        ASSERT_TRUE(file.openExisting("here.dat", 4, forWriting));
+        file.readRecord(2);
+        EXPECT_EQ(file.buffer(), "efgh");
+        file.fillBuffer("WXYZ");
+        EXPECT_EQ(errorOf([&] { file.writeRecord(1); }), forWriting ? noError : 75);
+    }
+    EXPECT_EQ(readFile("here.dat"), "WXYZefgh");
+}
+
 TEST_F(RecordFileTest, CodePageNameReachesTheSystemAsUtf8) {
     const std::string cp437 = "d\x84t\x84.dat";  // CP437 a-umlaut is 0x84
     const std::string utf8 = "d\xc3\xa4t\xc3\xa4.dat";
