@@ -127,6 +127,18 @@ char* writeCsvValues(char* out, const Layout& layout, const ValueColumns& column
     return out;
 }
 
+int32_t firstInvalidValue(const Layout& layout, const ValueColumns& columns,
+                          std::string_view record, const ValueOptions& options, ValueFault& fault) {
+    std::string room(columns.maxCsvRow, '\0');
+    for (std::size_t i = 0; i < columns.fields.size(); ++i) {
+        const Field& f = *columns.fields[i];
+        if (f.dependsOn >= 0 && fieldUnused(layout, f, record, options)) continue;
+        if (!writeValue(room.data(), f, record, options, fault)) return int32_t(i);
+    }
+    fault = {};
+    return -1;
+}
+
 char* writeJsonValues(char* out, const Layout& layout, const ValueColumns& columns,
                       std::string_view record, const ValueOptions& options, int64_t& invalid) {
     *out++ = '{';

@@ -32,4 +32,9 @@ char* writeCsvValues(char* out, const Layout& layout, const ValueColumns& column
 char* writeJsonValues(char* out, const Layout& layout, const ValueColumns& columns,
                       std::string_view record, const ValueOptions& options, int64_t& invalid);
 
+// The first column of the record whose value is invalid, with its fault; -1 when every value
+// is valid. Decodes into a buffer of its own, for a check of a whole file.
+int32_t firstInvalidValue(const Layout& layout, const ValueColumns& columns,
+                          std::string_view record, const ValueOptions& options, ValueFault& fault);
+
 }  // namespace recpad

@@ -64,5 +64,24 @@ TEST(ValueRows, JsonWritesNumbersAsNumbersAndTextEscaped) {
     EXPECT_EQ(r.invalid, 1);
 }
 
+TEST(ValueRows, TheFirstInvalidValueOfARecordIsFoundWithItsFault) {
+    Rows r;
+    ValueFault fault;
+    EXPECT_EQ(firstInvalidValue(r.layout, r.columns,
+                                std::string("TIMIKAx\x01\x90\x0D"
+                                            "ab",
+                                            12),
+                                {}, fault),
+              -1);
+    EXPECT_FALSE(fault.faulty());
+    EXPECT_EQ(firstInvalidValue(r.layout, r.columns,
+                                std::string("TIMIKAx\x01\x90\x07"
+                                            "ab",
+                                            12),
+                                {}, fault),
+              1);
+    EXPECT_EQ(faultText(fault), "bad sign nibble 7");
+}
+
 }  // namespace
 }  // namespace recpad
