@@ -31,6 +31,7 @@ struct RowMaker {
 
     explicit RowMaker(const CsvExport& exportJob) : job(exportJob) {
         wholeRecord.fields = {Field("record", 1, job.recordLength)};
+        wholeRecord.fields[0].type.blanksKept = true;  // as --csv writes a record whole
         layout = job.layout.fields.empty() ? &wholeRecord : &job.layout;
         columns = valueColumns(*layout);
         values = valueOptions(*layout, job.codePage);

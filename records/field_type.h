@@ -37,7 +37,8 @@ struct FieldType {
     bool signSeparate = false;  // SIGN SEPARATE CHARACTER
     bool justified = false;     // JUSTIFIED RIGHT
     bool blankWhenZero = false;
-    std::string picture;  // as the copybook wrote it, upper case: "S9(9)V99"
+    bool blanksKept = false;  // text exactly as decoded, blanks and all: a record taken whole
+    std::string picture;      // as the copybook wrote it, upper case: "S9(9)V99"
 
     bool isNumber() const {
         return usage != Usage::text && usage != Usage::pointer &&

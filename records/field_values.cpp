@@ -301,9 +301,15 @@ char* writePointer(char* out, Bytes p, std::size_t n, bool littleEndian) {
     return out;
 }
 
-// Text through the code page, trailing blanks dropped.
-char* writeCharacters(char* out, Bytes p, std::size_t n, const ValuePage& page) {
-    while (n > 0 && p[n - 1] == page.space) --n;
+// Text through the code page, trailing blanks dropped; a CSV schema's field loses its leading
+// ones too, as its CSV export drops them.
+char* writeCharacters(char* out, Bytes p, std::size_t n, const ValuePage& page, bool both,
+                      bool kept) {
+    while (!kept && n > 0 && p[n - 1] == page.space) --n;
+    while (both && !kept && n > 0 && p[0] == page.space) {
+        ++p;
+        --n;
+    }
     for (std::size_t i = 0; i < n; ++i) {
         std::memcpy(out, page.utf8[p[i]].data(), 4);
         out += page.utf8Length[p[i]];
@@ -389,7 +395,8 @@ char* writeValue(char* out, const Field& f, std::string_view record, const Value
         case Usage::text:
             break;
     }
-    return writeCharacters(out, p, n, valuePage(o.codePage));
+    return writeCharacters(out, p, n, valuePage(o.codePage), f.type.usage == Usage::text,
+                           f.type.blanksKept);
 }
 
 ValueFault appendValue(std::string& out, const Field& f, std::string_view record,

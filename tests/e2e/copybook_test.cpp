@@ -81,5 +81,17 @@ TEST(Copybooks, CsvAndJsonWriteTheValuesAndCountTheInvalidOnes) {
     EXPECT_EQ(slice.out, "CUST-NAME,CUST-AMT\nZERO,0.00\n");
 }
 
+TEST(Copybooks, JsonOfACsvSchemaOrOfWholeRecordsWritesText) {
+    TestDirectory dir;
+    dir.write("S.CSV", "column,start,length\nA,1,6\nB,7,4\n");
+    dir.write("DATA.DAT", "  ab  x\"  ");
+    const Captured schema = runCaptured(dir, {"--json", "-l", "S.CSV", "DATA.DAT", "10"});
+    EXPECT_TRUE(endedNormally(schema.status));
+    EXPECT_EQ(schema.out, "{\"A\":\"ab\",\"B\":\"x\\\"\"}\n");
+    const Captured whole = runCaptured(dir, {"--json", "DATA.DAT", "5"});
+    EXPECT_TRUE(endedNormally(whole.status));
+    EXPECT_EQ(whole.out, "{\"record\":\"  ab \"}\n{\"record\":\" x\\\"  \"}\n");
+}
+
 }  // namespace
 }  // namespace recpad::e2e
