@@ -2,9 +2,13 @@
 
 #include <unistd.h>
 
+#include <algorithm>
+#include <cerrno>
 #include <cstdio>
 #include <iostream>
 
+#include "app/options.h"
+#include "base/errors.h"
 #include "files/record_file.h"
 
 namespace recpad {
@@ -42,6 +46,32 @@ void showProgressDue(ProgressLine& p, int64_t read) {
 
 void clearProgress(const ProgressLine& p) {
     if (p.shown) std::fputs("\r\033[K", stderr);
+}
+
+bool writeOutput(std::string_view text) {
+    // A terminal is shown every control character as \xNN, never sent it.
+    static const bool toTerminal = isatty(STDOUT_FILENO) == 1;
+    const std::string shown = toTerminal ? shownControls(text) : std::string();
+    const std::string_view out = toTerminal ? std::string_view(shown) : text;
+    std::size_t done = 0;
+    while (done < out.size()) {
+        const ssize_t n = write(STDOUT_FILENO, out.data() + done, out.size() - done);
+        if (n > 0) {
+            done += std::size_t(n);
+        } else if (n < 0 && errno == EPIPE) {
+            return false;
+        } else if (n == 0 || errno != EINTR) {
+            const bool full = n < 0 && (errno == ENOSPC || errno == EDQUOT || errno == EFBIG);
+            failWithError(full ? error::diskFull : error::refused);
+        }
+    }
+    return true;
+}
+
+bool isDeleted(std::string_view record) {
+    constexpr unsigned char deletedByte = 250;
+    return std::all_of(record.begin(), record.end(),
+                       [](char c) { return static_cast<unsigned char>(c) == deletedByte; });
 }
 
 BatchOutcome reportBatchEnd(const ProgramEnd& end, const ProgressLine& p) {

@@ -5,6 +5,7 @@
 
 #include <chrono>
 #include <cstdint>
+#include <string_view>
 
 #include "base/program_end.h"
 
@@ -31,6 +32,14 @@ ProgressLine startProgress(int64_t count, int32_t recordLength);
 void showProgressDue(ProgressLine& p, int64_t read);
 // Takes the line away again, so the next text stands on a clean line.
 void clearProgress(const ProgressLine& p);
+
+// All of `text` to standard output (its control characters shown as \xNN when that is a
+// terminal); false when its reader has gone, which ends the work as the SIGPIPE that recpad
+// ignores would have. A write refused is an error (61 on a full disk).
+bool writeOutput(std::string_view text);
+
+// A record of bytes 250 alone is a deleted record, left out of every output.
+bool isDeleted(std::string_view record);
 
 // An error or a break that ended the work: every file closed, the line taken away, the error
 // report on standard error; the exit status that tells it.

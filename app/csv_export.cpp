@@ -13,6 +13,7 @@
 
 #include "app/batch_work.h"
 #include "app/options.h"
+#include "app/value_export.h"
 #include "base/errors.h"
 #include "base/program_end.h"
 #include "files/file_probe.h"
@@ -23,34 +24,14 @@ namespace recpad {
 
 namespace {
 
-constexpr unsigned char deletedByte = 250;
 constexpr std::size_t flushSize = std::size_t{1} << 20;
 constexpr int32_t blockRecords = 4096;
 
-// All of `out` to standard output; false when its reader has gone, which ends the export as
-// the SIGPIPE that recpad ignores would have. Rows end in `out` where it is written.
+// All of `out` to standard output, then cleared.
 bool writeOut(std::string& out) {
-    static const bool toTerminal = isatty(STDOUT_FILENO) == 1;
-    if (toTerminal) out = shownControls(out);
-    std::size_t done = 0;
-    while (done < out.size()) {
-        const ssize_t n = write(STDOUT_FILENO, out.data() + done, out.size() - done);
-        if (n > 0) {
-            done += std::size_t(n);
-        } else if (n < 0 && errno == EPIPE) {
-            return false;
-        } else if (n == 0 || errno != EINTR) {
-            const bool full = n < 0 && (errno == ENOSPC || errno == EDQUOT || errno == EFBIG);
-            failWithError(full ? error::diskFull : error::refused);
-        }
-    }
+    if (!writeOutput(out)) return false;
     out.clear();
     return true;
-}
-
-bool isDeleted(std::string_view record) {
-    return std::all_of(record.begin(), record.end(),
-                       [](char c) { return static_cast<unsigned char>(c) == deletedByte; });
 }
 
 // The rows of records first to first + count - 1, added to `out`.
@@ -68,21 +49,37 @@ void appendRows(const CsvExport& job, RecordFile& data, int32_t first, int32_t c
     }
 }
 
-BatchOutcome exportRows(const CsvExport& job, RecordFile& data, ProgressLine& progress) {
-    const int64_t records = data.fileLength() / job.recordLength;
-    if (records > std::numeric_limits<int32_t>::max()) failWithError(error::badPosition);
-    progress = startProgress(records, job.recordLength);
+BatchOutcome exportRows(const CsvExport& job, RecordFile& data, RecordRange range,
+                        ProgressLine& progress) {
     std::string out = job.layout.fields.empty() ? std::string() : csvHeader(job.layout);
-    for (int64_t n = 1; n <= records; n += blockRecords) {
+    for (int64_t n = range.first; n <= range.last; n += blockRecords) {
         const int signal = job.takeEndSignal != nullptr ? job.takeEndSignal() : 0;
         if (signal != 0) return {0, signal};
-        appendRows(job, data, int32_t(n), int32_t(std::min<int64_t>(blockRecords, records - n + 1)),
-                   out);
+        appendRows(job, data, int32_t(n),
+                   int32_t(std::min<int64_t>(blockRecords, range.last - n + 1)), out);
         if (out.size() >= flushSize && !writeOut(out)) return {0, SIGPIPE};
-        showProgressDue(progress, std::min(records, n + blockRecords - 1));
+        showProgressDue(progress, std::min(range.last, n + blockRecords - 1) - range.first + 1);
     }
     if (!writeOut(out)) return {0, SIGPIPE};
     return {0};
+}
+
+// Invalid values are told once, at the end, so that the rows before stay readable.
+BatchOutcome tellInvalid(const CsvExport& job, int64_t invalid) {
+    if (invalid == 0) return {0};
+    std::cerr << "recpad: " << invalid << (invalid == 1 ? " value was" : " values were")
+              << " invalid, written as " << (job.json ? "null" : "empty cells") << "\n"
+              << std::flush;
+    return {refusedStatus};
+}
+
+// The records of --records that the file holds.
+RecordRange recordsWritten(const CsvExport& job, RecordFile& data) {
+    const int64_t records = data.fileLength() / job.recordLength;
+    if (records > std::numeric_limits<int32_t>::max()) failWithError(error::badPosition);
+    RecordRange range = job.range;
+    range.last = range.last > 0 ? std::min(range.last, records) : records;
+    return range;
 }
 
 BatchOutcome exportFile(const CsvExport& job, ProgressLine& progress) {
@@ -93,10 +90,16 @@ BatchOutcome exportFile(const CsvExport& job, ProgressLine& progress) {
     }
     RecordFile data;
     data.openForReading(job.fileName, job.recordLength);
-    const BatchOutcome outcome = exportRows(job, data, progress);
+    const RecordRange range = recordsWritten(job, data);
+    progress = startProgress(std::max<int64_t>(0, range.last - range.first + 1), job.recordLength);
+    int64_t invalid = 0;
+    const BatchOutcome outcome = job.layout.copybook || job.json
+                                     ? exportValues(job, data, range, progress, invalid)
+                                     : exportRows(job, data, range, progress);
     data.close();
     clearProgress(progress);
-    return outcome;
+    if (outcome.endSignal != 0) return outcome;
+    return tellInvalid(job, invalid);
 }
 
 }  // namespace

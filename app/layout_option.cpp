@@ -7,6 +7,8 @@
 #include <cerrno>
 #include <cstring>
 
+#include "records/copybook.h"
+
 namespace recpad {
 
 namespace {
@@ -37,20 +39,26 @@ std::string readLayoutFile(const std::string& name, std::string& text) {
     return problem;
 }
 
-}  // namespace
+// LENGTH when it is given as a number (it is a whole number by now, or C), else 0; the length
+// a prompt takes is checked there.
+int32_t givenLength(const Options& options) {
+    const std::optional<std::string>& given = options.recordLength;
+    if (!given || *given == "C" || *given == "c") return 0;
+    return int32_t(std::stoi(*given));
+}
 
-bool takeLayout(const Options& options, Layout& layout, std::string& problem) {
-    if (!options.layout) return true;
-    std::string text;
-    problem = readLayoutFile(*options.layout, text);
-    if (!problem.empty()) return false;
+bool takeSchema(const Options& options, const std::string& text, Layout& layout,
+                std::string& problem) {
+    if (options.record || options.binaryOrder || options.floatFormat) {
+        problem = "--record, --binary-order and --float go with a copybook, and " +
+                  shownArgument(*options.layout) + " is a CSV schema";
+        return false;
+    }
     LayoutReading reading = readLayout(text);
     int line = reading.problemLine;
     std::string fault = reading.problem;
-    // LENGTH is a whole number by now, or C; the length a prompt takes is checked there.
-    const std::optional<std::string>& given = options.recordLength;
-    if (fault.empty() && given && *given != "C" && *given != "c") {
-        const auto length = int32_t(std::stoi(*given));
+    const int32_t length = givenLength(options);
+    if (fault.empty() && length > 0) {
         if (const Field* f = fieldPastRecord(reading.layout, length)) {
             fault =
                 "field \"" + f->name + "\" runs past the record length " + std::to_string(length);
@@ -65,6 +73,40 @@ bool takeLayout(const Options& options, Layout& layout, std::string& problem) {
     }
     layout = std::move(reading.layout);
     return true;
+}
+
+bool takeCopybook(const Options& options, const std::string& text, Layout& layout,
+                  std::string& problem) {
+    CopybookReading reading = readCopybook(text);
+    const std::string shown = "copybook " + shownArgument(*options.layout);
+    if (!reading.problem.text.empty()) {
+        problem = shown + ", line " + std::to_string(reading.problem.at.line) + ", column " +
+                  std::to_string(reading.problem.at.column) + ": " +
+                  shownArgument(reading.problem.text);
+        return false;
+    }
+    std::string fault;
+    const int chosen =
+        chooseRecord(reading, options.record.value_or(""), givenLength(options), fault);
+    if (chosen < 0) {
+        problem = shown + ": " + shownArgument(fault);
+        return false;
+    }
+    layout = std::move(reading.records[std::size_t(chosen)].layout);
+    layout.littleEndian = options.binaryOrder == "little";
+    layout.ieeeFloat = options.floatFormat == "ieee";
+    return true;
+}
+
+}  // namespace
+
+bool takeLayout(const Options& options, Layout& layout, std::string& problem) {
+    if (!options.layout) return true;
+    std::string text;
+    problem = readLayoutFile(*options.layout, text);
+    if (!problem.empty()) return false;
+    if (looksLikeCopybook(text)) return takeCopybook(options, text, layout, problem);
+    return takeSchema(options, text, layout, problem);
 }
 
 }  // namespace recpad

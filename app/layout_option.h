@@ -9,7 +9,9 @@
 namespace recpad {
 
 // True without --layout, or with a sound layout whose fields fit the LENGTH given; otherwise
-// false with the problem, a usage error that names the file's line.
+// false with the problem, a usage error that names the file's line (and, for a copybook, its
+// column). A copybook gives the layout of the 01 level --record names, or of the one LENGTH
+// bytes long.
 bool takeLayout(const Options& options, Layout& layout, std::string& problem);
 
 }  // namespace recpad

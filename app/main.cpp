@@ -78,6 +78,8 @@ bool takeExport(const Options& options, CsvExport& job, std::string& problem) {
     job.fileShown = shownArgument(*options.fileName);
     job.recordLength = std::stoi(*options.recordLength);  // checked: 1 to 2048
     job.codePage = codePageIndex(options);
+    job.json = options.json;
+    if (options.records) job.range = *readRecordRange(*options.records);  // checked
     return true;
 }
 
@@ -89,8 +91,7 @@ bool takeChange(const Options& options, ChangeCommand& job, std::string& problem
     job.fileShown = shownArgument(*options.fileName);
     job.recordLength = std::stoi(*options.recordLength);  // checked: 1 to 2048
     job.dryRun = options.dryRun;
-    const int page = options.codePage ? findCodePage(*options.codePage) : 0;
-    problem = takeChangeRequest(options, layout, page, job.request);
+    problem = takeChangeRequest(options, layout, codePageIndex(options), job.request);
     return problem.empty();
 }
 
@@ -172,7 +173,7 @@ int main(int argc, char** argv) {
             takeTransfer(options, job, problem);
         else if (options.guess)
             takeGuess(options, guess, problem);
-        else if (options.csv)
+        else if (options.csv || options.json)
             takeExport(options, csv, problem);
         else if (options.change)
             takeChange(options, change, problem);
@@ -188,7 +189,7 @@ int main(int argc, char** argv) {
     if (options.listKeys) return printed(keyListText());
     if (batch) return runWithoutEditor(job, runBatchTransfer);
     if (options.guess) return runGuess(guess);
-    if (options.csv) return runWithoutEditor(csv, runCsvExport);
+    if (options.csv || options.json) return runWithoutEditor(csv, runCsvExport);
     if (options.change) return runWithoutEditor(change, runChangeCommand);
     return runEditor(options, given, layout);
 }

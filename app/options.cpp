@@ -29,10 +29,19 @@ const auto options = std::to_array<OptionEntry>({
      &Options::listKeys, nullptr},
     {'c', "codepage", "CP", "show and type the records in code page CP (437)", nullptr,
      &Options::codePage},
-    {'l', "layout", "LAYOUT", "name the fields of a record from a CSV file", nullptr,
+    {'l', "layout", "LAYOUT", "name the fields of a record from a CSV or copybook", nullptr,
      &Options::layout},
     {'\0', "csv", nullptr, "write FILE's records of LENGTH bytes as CSV and exit", &Options::csv,
      nullptr},
+    {'\0', "json", nullptr, "write FILE's records as JSON Lines and exit", &Options::json, nullptr},
+    {'\0', "records", "FROM-TO", "with --csv or --json: only records FROM to TO", nullptr,
+     &Options::records},
+    {'\0', "record", "NAME", "the copybook's 01 level NAME describes the records", nullptr,
+     &Options::record},
+    {'\0', "binary-order", "ORDER", "copybook binary numbers: big (default) or little", nullptr,
+     &Options::binaryOrder},
+    {'\0', "float", "FORMAT", "copybook COMP-1 and COMP-2: ibm (default) or ieee", nullptr,
+     &Options::floatFormat},
     // --change and what goes with it
     {'\0', "change", "FIND=REPLACEMENT", "change every FIND in FILE's records and exit", nullptr,
      &Options::change},
@@ -179,8 +188,30 @@ std::string checkChange(const Options& o) {
         return {};
     }
     if (o.target || o.guess || o.csv) return "--change goes without --transfer, --guess and --csv";
+    if (o.json) return "--change and --json go each on its own";
     if (o.readOnly && !o.dryRun) return "--change writes FILE, which --read-only forbids";
     if (!givenLength(o)) return "--change needs FILE and its record LENGTH";
+    return {};
+}
+
+// The options of the export and of copybooks.
+std::string checkExport(const Options& o) {
+    const char* name = o.json ? "--json" : "--csv";
+    if (o.csv && o.json) return "--csv and --json go each on its own";
+    if ((o.csv || o.json) && o.guess) return std::string(name) + " and --guess go each on its own";
+    if ((o.csv || o.json) && o.target)
+        return std::string(name) + " and --transfer cannot go together";
+    if ((o.csv || o.json) && !givenLength(o))
+        return std::string(name) + " needs FILE and its record LENGTH";
+    if (o.records && !o.csv && !o.json) return "--records goes with --csv or --json";
+    if (o.records && !readRecordRange(*o.records))
+        return "--records " + quoted(*o.records) + " is no range FROM-TO of record numbers";
+    if (o.binaryOrder && *o.binaryOrder != "big" && *o.binaryOrder != "little")
+        return "--binary-order " + quoted(*o.binaryOrder) + " is neither big nor little";
+    if (o.floatFormat && *o.floatFormat != "ibm" && *o.floatFormat != "ieee")
+        return "--float " + quoted(*o.floatFormat) + " is neither ibm nor ieee";
+    if ((o.record || o.binaryOrder || o.floatFormat) && !o.layout)
+        return "--record, --binary-order and --float go with a copybook given by --layout";
     return {};
 }
 
@@ -200,10 +231,7 @@ std::string checkCombination(const Options& o) {
         if (!o.fileName) return "--guess needs FILE";
         if (o.recordLength) return "--guess takes FILE only, no LENGTH";
     }
-    if (o.csv && o.guess) return "--csv and --guess go each on its own";
-    if (o.csv && o.target) return "--csv and --transfer cannot go together";
-    if (o.csv && (!o.recordLength || *o.recordLength == "C" || *o.recordLength == "c"))
-        return "--csv needs FILE and its record LENGTH";
+    if (std::string p = checkExport(o); !p.empty()) return p;
     if (!o.target) return {};
     if (o.target->empty()) return "the TARGET of --transfer is empty";
     if (o.codePage || o.layout) return "--codepage and --layout do not go with --transfer";
@@ -228,6 +256,30 @@ std::string shownArgument(std::string_view text) {
         }
     }
     return out;
+}
+
+std::optional<RecordRange> readRecordRange(std::string_view text) {
+    const std::size_t dash = text.find('-');
+    auto number = [](std::string_view digits, int64_t& value) {
+        if (digits.empty() || digits.size() > 12) return false;
+        value = 0;
+        for (char c : digits) {
+            if (c < '0' || c > '9') return false;
+            value = value * 10 + (c - '0');
+        }
+        return value >= 1;
+    };
+    RecordRange range;
+    if (dash == std::string_view::npos) {
+        if (!number(text, range.first)) return std::nullopt;
+        range.last = range.first;
+        return range;
+    }
+    const std::string_view from = text.substr(0, dash), to = text.substr(dash + 1);
+    if (from.empty() && to.empty()) return std::nullopt;
+    if (!from.empty() && !number(from, range.first)) return std::nullopt;
+    if (!to.empty() && (!number(to, range.last) || range.last < range.first)) return std::nullopt;
+    return range;
 }
 
 std::string shownControls(std::string_view utf8) {
@@ -272,7 +324,7 @@ std::string usageError(std::string_view problem) {
 std::string helpText() {
     std::string text =
         "Usage: recpad [OPTIONS] [FILE [LENGTH]]\n"
-        "       recpad --csv [-c CP] [-l LAYOUT] FILE LENGTH\n"
+        "       recpad --csv|--json [-c CP] [-l LAYOUT] [--records FROM-TO] FILE LENGTH\n"
         "       recpad --change FIND=REPLACEMENT [--columns n-m|FIELD] [--hex]\n"
         "              [--any-case] [--dry-run] [-c CP] [-l LAYOUT] FILE LENGTH\n"
         "Edit FILE, a data file of fixed-length records of LENGTH bytes (1-2048, or C to\n"

@@ -1,6 +1,7 @@
 // The command line: a table of options, read into Options before the terminal is touched.
 #pragma once
 
+#include <cstdint>
 #include <optional>
 #include <span>
 #include <string>
@@ -21,6 +22,11 @@ struct Options {
     std::optional<std::string> codePage;      // -c, --codepage: a name of code_pages.h
     std::optional<std::string> layout;        // -l, --layout: the layout file's name
     bool csv = false;                         // --csv: FILE's records as CSV on standard output
+    bool json = false;                        // --json: as JSON Lines
+    std::optional<std::string> records;       // --records FROM-TO: a slice of them
+    std::optional<std::string> record;        // --record: the copybook's 01 level to use
+    std::optional<std::string> binaryOrder;   // --binary-order: big or little
+    std::optional<std::string> floatFormat;   // --float: ibm or ieee
     // --change and what goes with it
     std::optional<std::string> change;   // FIND=REPLACEMENT
     std::optional<std::string> columns;  // --columns: n-m, n- or a field of the layout
@@ -28,6 +34,14 @@ struct Options {
     bool anyCase = false;                // --any-case: letters match in either case
     bool dryRun = false;                 // --dry-run: count only, write nothing
 };
+
+// The records of --records FROM-TO, counted from 1; `last` 0 runs to the file's end.
+struct RecordRange {
+    int64_t first = 1;
+    int64_t last = 0;
+};
+// The range the text gives ("FROM-TO", "FROM-", "-TO" or "N"), or none when it is no range.
+std::optional<RecordRange> readRecordRange(std::string_view text);
 
 // One row of the option table. Every row is listed by --help, and the manual and the README
 // name the same options (tests/docs/keys_documented.py holds them to that).

@@ -1,0 +1,40 @@
+// A copybook's records as rows of values: CSV with a header, or JSON Lines, one column per
+// elementary item. Rows are written into a buffer the caller keeps room in, so that an export
+// makes no allocation per record or per field.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "records/field_values.h"
+#include "records/layout.h"
+
+namespace recpad {
+
+struct ValueColumns {
+    std::vector<const Field*>
+        fields;                      // FILLER, 66 levels and later REDEFINES alternatives left out
+    std::vector<std::string> names;  // subscripts as _1: "ADDR-LINE_2", "CELL_1_2"
+    std::size_t maxCsvRow = 0;       // the most bytes a row may take
+    std::size_t maxJsonRow = 0;
+};
+
+ValueColumns valueColumns(const Layout& layout);
+std::string valueCsvHeader(const ValueColumns& columns);
+
+// One record's row at `out`, which has room for the row's most bytes; returns the row's end.
+// An invalid value is an empty cell (null in JSON) and is counted in `invalid`; an item its
+// table's count leaves unused is empty too, and not counted.
+char* writeCsvValues(char* out, const Layout& layout, const ValueColumns& columns,
+                     std::string_view record, const ValueOptions& options, int64_t& invalid);
+char* writeJsonValues(char* out, const Layout& layout, const ValueColumns& columns,
+                      std::string_view record, const ValueOptions& options, int64_t& invalid);
+
+// The first column of the record whose value is invalid, with its fault; -1 when every value
+// is valid. Decodes into a buffer of its own, for a check of a whole file.
+int32_t firstInvalidValue(const Layout& layout, const ValueColumns& columns,
+                          std::string_view record, const ValueOptions& options, ValueFault& fault);
+
+}  // namespace recpad

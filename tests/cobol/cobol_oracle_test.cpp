@@ -1,0 +1,407 @@
+// GnuCOBOL is the oracle: a COBOL program MOVEs known values into the items of a copybook with
+// every USAGE, WRITEs 1,000 records and DISPLAYs each item; recpad's offsets and lengths must be
+// cobc's, its --csv and --json values the known ones and the ones the program DISPLAYs, and its
+// encoding of each value the bytes the program wrote.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <fstream>
+#include <map>
+#include <random>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "records/copybook.h"
+#include "records/field_encode.h"
+#include "records/value_rows.h"
+#include "temp_directory.h"
+
+namespace recpad {
+namespace {
+
+constexpr int recordCount = 1000;
+
+std::string fixture(const std::string& name) {
+    std::ifstream in(std::string(COBOL_FIXTURES) + "/" + name, std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+// Standard output of a shell command, and its exit status.
+struct Run {
+    std::string out;
+    int status = -1;
+};
+Run run(const std::string& command) {
+    Run r;
+    FILE* pipe = popen(command.c_str(), "r");
+    if (!pipe) return r;
+    char block[65536];
+    for (std::size_t n; (n = std::fread(block, 1, sizeof block, pipe)) > 0;) r.out.append(block, n);
+    r.status = pclose(pipe);
+    return r;
+}
+
+bool haveCobc() {
+    return std::system("command -v cobc >/dev/null 2>&1") == 0;
+}
+
+// A decimal text in one form: no plus, no leading zeros, no trailing zeros after the point,
+// no sign on zero, so that "-000019.00", "-19" and "-19.0" compare equal.
+std::string normal(std::string text) {
+    while (!text.empty() && text.back() == ' ') text.pop_back();
+    while (!text.empty() && text.front() == ' ') text.erase(0, 1);
+    bool negative = false;
+    if (!text.empty() && (text.back() == '-' || text.back() == '+')) {  // SIGN TRAILING SEPARATE
+        text.insert(text.begin(), text.back());
+        text.pop_back();
+    }
+    if (!text.empty() && (text[0] == '-' || text[0] == '+')) {
+        negative = text[0] == '-';
+        text.erase(0, 1);
+    }
+    std::string whole = text.substr(0, text.find('.'));
+    std::string fraction =
+        text.find('.') == std::string::npos ? "" : text.substr(text.find('.') + 1);
+    whole.erase(0, std::min(whole.find_first_not_of('0'), whole.size()));
+    while (!fraction.empty() && fraction.back() == '0') fraction.pop_back();
+    if (whole.empty()) whole = "0";
+    const bool zero = whole == "0" && fraction.empty();
+    return (negative && !zero ? "-" : "") + whole + (fraction.empty() ? "" : "." + fraction);
+}
+
+bool isFloat(const Field& f) {
+    return f.type.usage == Usage::float4 || f.type.usage == Usage::float8;
+}
+
+// The input item that carries a field's value into the program: its digits either side of the
+// point as a number with a leading separate sign, or its text.
+struct InputItem {
+    int whole = 0, fraction = 0;  // digits; both 0 for text
+    std::string picture() const {
+        std::string p = "S9(" + std::to_string(std::max(whole, 1)) + ")";
+        if (fraction > 0) p += "V9(" + std::to_string(fraction) + ")";
+        return p + " SIGN LEADING SEPARATE";
+    }
+};
+
+InputItem inputItem(const Field& f) {
+    if (isFloat(f)) return {9, 6};
+    if (!f.type.isNumber()) return {};
+    const int digits = f.type.digits, scale = f.type.scale;
+    if (scale < 0) return {digits - scale, 0};
+    return {std::max(digits - scale, 0), scale};
+}
+
+// One known value: its text (as a value), as typed (a minus kept on zero, which a MOVE keeps
+// too), and the input bytes that carry it.
+struct Known {
+    std::string text;
+    std::string input;
+    std::string typed;
+};
+
+Known knownText(const Field& f, std::mt19937& random, int record) {
+    const char* letters = "ABCDEFGHIJKLMNOPQRSTUVWXYZ";
+    std::string text;
+    const int length = record == 0 ? 0 : int(random() % (unsigned(f.length) + 1));
+    for (int i = 0; i < length; ++i) text += letters[random() % 26];
+    return {text, text + std::string(std::size_t(f.length - length), ' '), text};
+}
+
+Known knownNumber(const Field& f, std::mt19937& random, int record) {
+    const InputItem item = inputItem(f);
+    const int stored = isFloat(f) ? 7 : f.type.digits;  // the digits that vary
+    std::string digits;
+    const int count = record == 0 ? 0 : record <= 2 ? stored : int(random() % unsigned(stored + 1));
+    for (int i = 0; i < count; ++i) digits += record <= 2 ? '9' : char('0' + random() % 10);
+    digits = std::string(std::size_t(stored - count), '0') + digits;
+    const bool negative =
+        (f.type.isSigned && record == 2) || (f.type.isSigned && record > 2 && random() % 2);
+    // The stored digits placed among the input's: P's on the right are zeros after them.
+    std::string all = digits;
+    if (!isFloat(f) && f.type.scale < 0) all += std::string(std::size_t(-f.type.scale), '0');
+    const auto width = std::size_t(std::max(item.whole, 1) + item.fraction);
+    all = std::string(width - std::min(width, all.size()), '0') + all;
+    const std::string text =
+        (negative ? "-" : "") + all.substr(0, all.size() - std::size_t(item.fraction)) +
+        (item.fraction > 0 ? "." + all.substr(all.size() - std::size_t(item.fraction)) : "");
+    return {normal(text), (negative ? "-" : "+") + all, text};
+}
+
+struct Oracle {
+    support::TempDirectory dir{"recpad-cobol"};
+    Layout layout;
+    ValueColumns columns;
+    std::vector<std::vector<Known>> known;  // per record, per column
+
+    Oracle() {
+        const CopybookReading r = readCopybook(fixture("every_usage.cpy"));
+        EXPECT_EQ(r.problem.text, "");
+        if (!r.records.empty()) layout = r.records[0].layout;
+        columns = valueColumns(layout);
+        std::mt19937 random(20240523);
+        std::string input;
+        for (int n = 0; n < recordCount; ++n) {
+            std::vector<Known> row;
+            for (const Field* f : columns.fields) {
+                row.push_back(f->type.isNumber() ? knownNumber(*f, random, n)
+                                                 : knownText(*f, random, n));
+                input += row.back().input;
+            }
+            known.push_back(row);
+        }
+        dir.write("in.dat", input);
+        dir.write("every_usage.cpy", fixture("every_usage.cpy"));
+        dir.write("oracle.cob", program());
+    }
+
+    std::string program() const {
+        std::ostringstream p;
+        p << "       IDENTIFICATION DIVISION.\n       PROGRAM-ID. ORACLE.\n"
+             "       ENVIRONMENT DIVISION.\n       INPUT-OUTPUT SECTION.\n       FILE-CONTROL.\n"
+             "           SELECT IN-FILE ASSIGN TO \"in.dat\"\n"
+             "               ORGANIZATION IS SEQUENTIAL.\n"
+             "           SELECT OUT-FILE ASSIGN TO \"out.dat\"\n"
+             "               ORGANIZATION IS SEQUENTIAL.\n"
+             "       DATA DIVISION.\n       FILE SECTION.\n       FD  IN-FILE.\n       01  "
+             "IN-REC.\n";
+        for (std::size_t i = 0; i < columns.fields.size(); ++i) {
+            const Field& f = *columns.fields[i];
+            const InputItem item = inputItem(f);
+            p << "           05  I-" << i << " PIC "
+              << (f.type.isNumber() ? item.picture() : "X(" + std::to_string(f.length) + ")")
+              << ".\n";
+        }
+        p << "       FD  OUT-FILE.\n           COPY \"every_usage.cpy\".\n"
+             "       WORKING-STORAGE SECTION.\n       01  AT-END PIC X VALUE \"N\".\n"
+             "       01  P0 USAGE POINTER.\n       01  P0N REDEFINES P0 PIC 9(18) COMP-5.\n"
+             "       01  P1 USAGE POINTER.\n       01  P1N REDEFINES P1 PIC 9(18) COMP-5.\n"
+             "       01  OFS PIC 9(5).\n       PROCEDURE DIVISION.\n"
+             "           OPEN INPUT IN-FILE OUTPUT OUT-FILE\n"
+             "           SET P0 TO ADDRESS OF OUT-REC\n";
+        for (std::size_t i = 0; i < columns.fields.size(); ++i)
+            p << "           SET P1 TO ADDRESS OF " << columns.fields[i]->name << "\n"
+              << "           COMPUTE OFS = P1N - P0N\n           DISPLAY \"O " << i << " \" OFS\n";
+        p << "           PERFORM UNTIL AT-END = \"Y\"\n               READ IN-FILE\n"
+             "                   AT END MOVE \"Y\" TO AT-END\n"
+             "                   NOT AT END PERFORM COPY-ONE\n               END-READ\n"
+             "           END-PERFORM\n           CLOSE IN-FILE OUT-FILE\n           STOP RUN.\n"
+             "       COPY-ONE.\n";
+        for (std::size_t i = 0; i < columns.fields.size(); ++i)
+            p << "           MOVE I-" << i << " TO " << columns.fields[i]->name << "\n"
+              << "           DISPLAY \"V " << i << " \" " << columns.fields[i]->name << "\n";
+        p << "           WRITE OUT-REC.\n";
+        return p.str();
+    }
+};
+
+// What the COBOL program printed: the offset of each column and every value it DISPLAYed.
+struct Printed {
+    std::map<std::size_t, int32_t> offsets;
+    std::vector<std::vector<std::string>> values;  // per record, per column
+};
+
+Printed readPrinted(const std::string& out, std::size_t columns) {
+    Printed p;
+    std::istringstream lines(out);
+    std::size_t filled = columns;
+    for (std::string line; std::getline(lines, line);) {
+        const std::size_t space = line.find(' ', 2);
+        if (line.size() < 3 || space == std::string::npos) continue;
+        const std::size_t column = std::stoul(line.substr(2, space - 2));
+        const std::string value = line.substr(space + 1);
+        if (line[0] == 'O') p.offsets[column] = int32_t(std::stol(value));
+        if (line[0] != 'V') continue;
+        if (filled == columns) {
+            p.values.emplace_back();
+            filled = 0;
+        }
+        p.values.back().push_back(value);
+        ++filled;
+    }
+    return p;
+}
+
+// SIZE of each item in cobc's listing: "00007 ALPHANUMERIC   05   T-TEXT   X(7)".
+std::map<std::string, int32_t> listingSizes(const std::string& listing) {
+    std::map<std::string, int32_t> sizes;
+    std::istringstream lines(listing);
+    for (std::string line; std::getline(lines, line);) {
+        std::istringstream words(line);
+        std::string size, type, level, name;
+        if (!(words >> size >> type >> level >> name) || size.size() != 5 ||
+            size.find_first_not_of("0123456789") != std::string::npos)
+            continue;
+        sizes[name] = int32_t(std::stol(size));
+    }
+    return sizes;
+}
+
+std::vector<std::string> split(const std::string& line, char separator) {
+    std::vector<std::string> cells;
+    std::string cell;
+    for (char c : line) {
+        if (c == separator) {
+            cells.push_back(cell);
+            cell.clear();
+        } else {
+            cell += c;
+        }
+    }
+    cells.push_back(cell);
+    return cells;
+}
+
+// The values of one of recpad's JSON objects, in their order; strings without their quotes.
+std::vector<std::string> jsonValues(const std::string& line) {
+    std::vector<std::string> values;
+    std::size_t at = 1;
+    while (at < line.size() && line[at] == '"') {
+        at = line.find("\":", at + 1) + 2;
+        std::size_t end = at;
+        if (line[at] == '"') {
+            end = line.find('"', at + 1) + 1;
+            values.push_back(line.substr(at + 1, end - at - 2));
+        } else {
+            end = line.find_first_of(",}", at);
+            values.push_back(line.substr(at, end - at));
+        }
+        at = end + 1;
+    }
+    return values;
+}
+
+std::vector<std::string> lines(const std::string& text) {
+    std::vector<std::string> out;
+    std::istringstream in(text);
+    for (std::string line; std::getline(in, line);) out.push_back(line);
+    return out;
+}
+
+// How one run of the oracle is compiled, and which columns it can judge.
+struct Flavour {
+    const char* name;
+    const char* cobcOptions;
+    const char* recpadOptions;
+    ValueOptions values;
+    bool native;     // COMP-5 and floats are in the order the options say
+    bool cobcSigns;  // zoned signs as recpad writes them (cobc's default)
+};
+
+// cobc 3.1 MOVEs a wrong digit into a packed item scaled by P's on the right (and DISPLAYs
+// one): such an item is checked against recpad's own tables in the unit tests only.
+bool judged(const Field& f, const Flavour& flavour) {
+    if (f.type.usage == Usage::packed && f.type.scale < 0) return false;
+    return flavour.native || (f.type.usage != Usage::native && !isFloat(f));
+}
+
+// What cobc DISPLAYs of a COMP-5 item is its integer, the point left out: put back.
+std::string displayed(const Field& f, std::string shown) {
+    if (f.type.usage != Usage::native || f.type.scale <= 0) return normal(shown);
+    const auto scale = std::size_t(f.type.scale);
+    while (shown.size() < scale + 2) shown.insert(1, "0");
+    return normal(shown.insert(shown.size() - scale, "."));
+}
+
+void checkFlavour(const Flavour& flavour) {
+    if (!haveCobc()) GTEST_SKIP() << "cobc (GnuCOBOL) is not installed";
+    Oracle o;
+    ASSERT_FALSE(o.columns.fields.empty());
+    const std::string cd = "cd '" + o.dir.path + "' && ";
+    const Run compiled = run(cd + "cobc -x -fbinary-size=2-4-8 " + flavour.cobcOptions +
+                             " -t listing.txt -ftsymbols -o oracle oracle.cob 2>&1");
+    ASSERT_EQ(compiled.status, 0) << compiled.out;
+    const Run ran = run(cd + "./oracle");
+    ASSERT_EQ(ran.status, 0) << ran.out.substr(0, 2000);
+    const std::string data = o.dir.read("out.dat");
+    ASSERT_EQ(data.size(), std::size_t(recordCount) * std::size_t(o.layout.recordLength));
+    const Printed printed = readPrinted(ran.out, o.columns.fields.size());
+    ASSERT_EQ(printed.values.size(), std::size_t(recordCount));
+
+    // Offsets and lengths.
+    const std::map<std::string, int32_t> sizes = listingSizes(o.dir.read("listing.txt"));
+    EXPECT_EQ(sizes.at("OUT-REC"), o.layout.recordLength);
+    for (std::size_t i = 0; i < o.columns.fields.size(); ++i) {
+        const Field& f = *o.columns.fields[i];
+        EXPECT_EQ(printed.offsets.at(i), f.start - 1) << f.name;
+        EXPECT_EQ(sizes.at(f.name.substr(0, f.name.find('('))), f.length) << f.name;
+    }
+
+    const std::string recpad = std::string("'") + RECPAD_BINARY + "' " + flavour.recpadOptions +
+                               " -l '" + o.dir.file("every_usage.cpy") + "' '" +
+                               o.dir.file("out.dat") + "' " + std::to_string(o.layout.recordLength);
+    const Run csv = run(recpad + " --csv");
+    const Run json = run(recpad + " --json");
+    ASSERT_EQ(csv.status, 0) << csv.out.substr(0, 500);
+    ASSERT_EQ(json.status, 0);
+    const std::vector<std::string> csvLines = lines(csv.out), jsonLines = lines(json.out);
+    ASSERT_EQ(csvLines.size(), std::size_t(recordCount) + 1);
+    ASSERT_EQ(jsonLines.size(), std::size_t(recordCount));
+    EXPECT_EQ(csvLines[0] + "\n", valueCsvHeader(o.columns));
+
+    // The first record at fault is enough to tell.
+    for (int n = 0; n < recordCount && !::testing::Test::HasFailure(); ++n) {
+        const std::vector<std::string> cells = split(csvLines[std::size_t(n) + 1], ',');
+        const std::vector<std::string> objects = jsonValues(jsonLines[std::size_t(n)]);
+        ASSERT_EQ(cells.size(), o.columns.fields.size()) << "record " << n + 1;
+        ASSERT_EQ(objects.size(), o.columns.fields.size()) << "record " << n + 1;
+        const std::string record = data.substr(std::size_t(n) * std::size_t(o.layout.recordLength),
+                                               std::size_t(o.layout.recordLength));
+        for (std::size_t i = 0; i < o.columns.fields.size(); ++i) {
+            const Field& f = *o.columns.fields[i];
+            if (!judged(f, flavour)) continue;
+            const Known& k = o.known[std::size_t(n)][i];
+            const std::string& shown = printed.values[std::size_t(n)][i];
+            const std::string where = f.name + " of record " + std::to_string(n + 1);
+            EXPECT_EQ(objects[i], cells[i]) << where;
+            if (isFloat(f)) {
+                // cobc's MOVE of a decimal to COMP-2 may miss the nearest double by a unit of
+                // the last place, and its DISPLAY rounds: both are near. recpad's text reads
+                // back as the very bits.
+                for (const std::string& other : {shown, k.text}) {
+                    const double value = std::strtod(other.c_str(), nullptr);
+                    const double tolerance = f.type.usage == Usage::float4 ? 1e-6 : 1e-14;
+                    EXPECT_NEAR(std::strtod(cells[i].c_str(), nullptr), value,
+                                std::fabs(value) * tolerance)
+                        << where << ": " << cells[i] << " vs " << other;
+                }
+                const Encoding e = encodeValue(f, cells[i], flavour.values);
+                EXPECT_EQ(e.bytes, record.substr(std::size_t(f.start - 1), std::size_t(f.length)))
+                    << where;
+                continue;
+            }
+            if (!f.type.isNumber()) {
+                EXPECT_EQ(cells[i], k.text) << where;
+                EXPECT_EQ(shown.substr(0, shown.find_last_not_of(' ') + 1), k.text) << where;
+            } else {
+                EXPECT_EQ(normal(cells[i]), k.text) << where;
+                EXPECT_EQ(displayed(f, shown), k.text) << where << ", DISPLAYed";
+            }
+            const bool overpunched =
+                f.type.usage == Usage::display && f.type.isSigned && !f.type.signSeparate;
+            if (overpunched && !flavour.cobcSigns) continue;
+            const Encoding e = encodeValue(f, k.typed, flavour.values);
+            EXPECT_EQ(e.refusal, "") << where;
+            EXPECT_EQ(e.bytes, record.substr(std::size_t(f.start - 1), std::size_t(f.length)))
+                << where << ", encoded from " << k.typed;
+        }
+    }
+}
+
+TEST(CobolOracle, EveryUsageInNativeOrderAndIeeeFloatsAsCobcWritesThemOnThisMachine) {
+    ValueOptions values;
+    values.littleEndian = true;
+    values.ieeeFloat = true;
+    checkFlavour({"native", "-fbinary-byteorder=native", "--binary-order little --float ieee",
+                  values, true, true});
+}
+
+TEST(CobolOracle, BigEndianBinaryAndTheEbcdicStyleOverpunchOfAsciiFiles) {
+    checkFlavour({"big-endian", "-fsign=EBCDIC", "", ValueOptions{}, false, false});
+}
+
+}  // namespace
+}  // namespace recpad
