@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <chrono>
 #include <cstdint>
+#include <cstdio>
 #include <optional>
 #include <string>
 
@@ -15,8 +16,30 @@
 #include "editor/window.h"
 #include "files/record_map.h"
 #include "records/find_scan.h"
+#include "text/code_pages.h"
+#include "text/glyphs.h"
 
 namespace recpad {
+
+void refuseFind(Editor& ed, std::string_view why) {
+    ed.console.bell();
+    showMessage(ed, why);
+}
+
+std::optional<std::string> textInPage(Editor& ed, std::string_view typed, bool hex) {
+    TextBytes taken = typedBytes(typed, hex, ed.codePage);
+    if (taken.fault == TextBytes::Fault::badHex) refuseFind(ed, "Bad hex digits");
+    if (taken.fault == TextBytes::Fault::notInPage) {
+        char code[8];
+        std::snprintf(code, sizeof code, "%04X", unsigned(taken.missing));
+        const int byte = byteForGlyph(taken.missing);
+        const char glyph = byte < 0 ? '?' : char(byte);
+        refuseFind(ed, std::string("No ") + glyph + " (U+" + code + ") in page " +
+                           std::string(codePage(ed.codePage).name));
+    }
+    if (taken.fault != TextBytes::Fault::none) return std::nullopt;
+    return std::move(taken.bytes);
+}
 
 namespace {
 
@@ -164,12 +187,6 @@ Outcome searchBackward(Editor& ed, RecordScanner& scan) {
     return {};
 }
 
-// The bell and the reason in the message field; nothing moves.
-void refuseFind(Editor& ed, std::string_view why) {
-    ed.console.bell();
-    showMessage(ed, why);
-}
-
 // The smallest move of the window in its steps that shows record column `column`.
 int32_t originShowing(int32_t left, int32_t column) {
     while (column < left) left -= windowStep;
@@ -227,13 +244,15 @@ void runFind(Editor& ed, const FindRequest& request, bool again) {
 // The text and options as a request; nothing, with the reason shown, when they make none.
 std::optional<FindRequest> requestOf(Editor& ed, const std::string& text,
                                      const std::string& options) {
-    std::optional<FindRequest> request = parseFindOptions(options);
+    std::optional<FindRequest> request = parseFindOptions(options, &ed.layout);
     if (!request) {
         refuseFind(ed, "Bad options");
-    } else if (!takeFindText(*request, text)) {
-        refuseFind(ed, "Bad hex digits");
-        request.reset();
+        return request;
     }
+    request->codePage = ed.codePage;
+    std::optional<std::string> bytes = textInPage(ed, text, request->hex);
+    if (!bytes) return std::nullopt;
+    request->bytes = std::move(*bytes);
     return request;
 }
 
