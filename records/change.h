@@ -4,6 +4,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <span>
 #include <string>
 #include <string_view>
@@ -74,5 +75,20 @@ class RecordChanger {
     unsigned char blank;    // the code page's blank
     std::size_t rangeEnd(std::size_t length) const { return high < length ? high : length; }
 };
+
+// What changeBlock tells its caller. `keep`, when given, is asked for each record that changed,
+// with its index in the block and its bytes before; false puts the record back as it was and
+// ends the block there. `write` gets each run of adjacent changed records once it ends, as
+// the index of its first and their count, to be written whole.
+struct BlockSink {
+    std::function<bool(std::size_t record, std::string_view before)> keep;
+    std::function<void(std::size_t first, std::size_t count)> write;
+};
+
+// Every hit of the whole records of `length` bytes in `block` changed in place, as
+// changeRecord changes them; the counts are added to. The records gone through: all of them,
+// or those before the one `keep` refused.
+std::size_t changeBlock(const RecordChanger& changer, std::span<char> block, std::size_t length,
+                        ChangeCounts& counts, const BlockSink& sink);
 
 }  // namespace recpad
