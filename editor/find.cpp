@@ -97,6 +97,7 @@ void findText(Editor& ed) {
     const std::optional<FindRequest> request = requestOf(ed, *text, *options);
     if (!request) return;
     ed.lastFind = *request;
+    ed.repeatsChange = false;
     runFind(ed, *ed.lastFind, false);
 }
 

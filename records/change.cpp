@@ -64,12 +64,13 @@ bool RecordChanger::changeHit(std::span<char> record, std::size_t at, Pass& pass
     return true;
 }
 
-bool RecordChanger::changeRecord(std::span<char> record, ChangeCounts& counts) const {
+bool RecordChanger::changeRecord(std::span<char> record, ChangeCounts& counts, std::size_t from,
+                                 std::size_t most) const {
     const std::string_view bytes(record.data(), record.size());
     const bool deleted = isDeletedRecord(bytes);
     bool changed = false;
-    Pass pass;
-    for (std::size_t at; (at = hitIn(bytes, pass)) != none;) {
+    Pass pass{from, 0};
+    for (std::size_t at, n = 0; n < most && (at = hitIn(bytes, pass)) != none; ++n) {
         if (deleted) {
             ++counts.inDeleted;
             skipHit(at, pass);

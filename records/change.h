@@ -48,8 +48,9 @@ class RecordChanger {
     }
     // Every hit of one record changed in place, left to right, each scan going on after the
     // text put in; the counts are added to. True when the record changed. A deleted record is
-    // left alone, its hits counted.
-    bool changeRecord(std::span<char> record, ChangeCounts& counts) const;
+    // left alone, its hits counted. Only hits from byte `from` on, and at most `most` of them.
+    bool changeRecord(std::span<char> record, ChangeCounts& counts, std::size_t from = 0,
+                      std::size_t most = SIZE_MAX) const;
 
     // One record hit by hit, for a change that asks: where the scan goes on, and the blanks
     // shifted in at the end of the range, which are no text of the record: a hit reaching
