@@ -48,24 +48,13 @@ struct Block {
 void changeBlock(const ChangeCommand& job, RecordFile& data, const RecordChanger& changer,
                  const Block& block, ChangeCounts& counts) {
     const auto length = std::size_t(job.recordLength);
-    const std::string_view bytes(block.bytes.data(), block.bytes.size());
-    std::size_t runStart = 0, runCount = 0;  // changed records not yet written
-    const auto flush = [&] {
-        if (runCount > 0 && !job.dryRun)
-            data.writeRecords(block.first + int32_t(runStart), bytes.data() + runStart * length,
-                              int32_t(runCount));
-        runCount = 0;
-    };
-    for (std::size_t at = 0; (at = changer.nextHit(bytes, length, at)) != RecordChanger::none;) {
-        const std::size_t r = at / length;
-        if (changer.changeRecord(block.bytes.subspan(r * length, length), counts)) {
-            if (runCount > 0 && runStart + runCount != r) flush();
-            if (runCount == 0) runStart = r;
-            ++runCount;
-        }
-        at = (r + 1) * length;
-    }
-    flush();
+    BlockSink sink;
+    if (!job.dryRun)
+        sink.write = [&](std::size_t first, std::size_t count) {
+            data.writeRecords(block.first + int32_t(first), block.bytes.data() + first * length,
+                              int32_t(count));
+        };
+    recpad::changeBlock(changer, block.bytes, length, counts, sink);
 }
 
 void printCounts(const ChangeCommand& job, const ChangeCounts& counts) {

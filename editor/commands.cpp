@@ -7,6 +7,7 @@
 #include <iterator>
 
 #include "editor/block_commands.h"
+#include "editor/change.h"
 #include "editor/code_page_view.h"
 #include "editor/field_moves.h"
 #include "editor/find.h"
@@ -93,10 +94,14 @@ constexpr Command commands[] = {
     {ctrlKey('B'), none, none, returnToLengthPrompt, view, runs, nullptr, keeps, original,
      "Back to record length"},
     {ctrlKey('Q'), none, none, nullptr, nothing, runs, nullptr, literal, extension,
-     "Quick: F U C N P next"},
+     "Quick: F A U C N P"},
     {ctrlKey('Q'), letter('F'), none, findText, view, runs, nullptr, literal, extension,
      "Find text or bytes"},
-    {ctrlKey('L'), none, none, findAgain, view, runs, nullptr, literal, extension, "Find again"},
+    // Its own undo: an edit per hit asked for, one step for a change without asking.
+    {ctrlKey('Q'), letter('A'), none, changeText, file, refused, nullptr, literal, extension,
+     "Find and change"},
+    {ctrlKey('L'), none, none, findOrChangeAgain, view, runs, nullptr, literal, extension,
+     "Find or change again"},
     {ctrlKey('U'), none, none, undoChange, row, refused, nullptr, literal, extension,
      "Undo the last change"},
     {ctrlKey('Q'), letter('U'), none, redoChange, row, refused, nullptr, literal, extension,

@@ -14,6 +14,7 @@
 #include "editor/history.h"
 #include "editor/screen_layout.h"
 #include "files/record_file.h"
+#include "records/change.h"
 #include "records/find_request.h"
 #include "records/layout.h"
 #include "records/record_length.h"
@@ -68,6 +69,13 @@ struct GivenAnswers {
     std::optional<std::string> recordLength;  // a number from 1 to 2048, or C
 };
 
+// A change as Ctrl-Q A asked for it, kept for Ctrl-L.
+struct ChangeOrder {
+    ChangeRequest request;
+    bool wholeFile = false;      // G: from the first record on
+    bool withoutAsking = false;  // N
+};
+
 struct Editor {
     explicit Editor(Console& c) : console(c) {}
     Console& console;
@@ -76,11 +84,13 @@ struct Editor {
     RecordFile dataFile;
     GivenAnswers given;
     History history;
-    bool readOnly = false;                // the data file is opened read-only; no row changes
-    bool leavingLoop = false;             // set by Ctrl-B: the command loop returns
-    std::optional<FindRequest> lastFind;  // what Ctrl-L finds again
-    int codePage = 0;                     // records are shown and typed in it; 0 is 437
-    Layout layout;                        // the fields of a record, from --layout; none without it
+    bool readOnly = false;                  // the data file is opened read-only; no row changes
+    bool leavingLoop = false;               // set by Ctrl-B: the command loop returns
+    std::optional<FindRequest> lastFind;    // what Ctrl-L finds again
+    std::optional<ChangeOrder> lastChange;  // what Ctrl-L changes again
+    bool repeatsChange = false;             // the last of the two was the change
+    int codePage = 0;                       // records are shown and typed in it; 0 is 437
+    Layout layout;  // the fields of a record, from --layout; none without it
 };
 
 // The next key. pollKey waits for one itself; it answers nothing after a resize or a signal

@@ -1,6 +1,10 @@
 // Ctrl-Q F and Ctrl-L: finding text or bytes in the page and the data file.
 #pragma once
 
+#include <optional>
+#include <string>
+#include <string_view>
+
 #include "editor/editor.h"
 
 namespace recpad {
@@ -9,5 +13,12 @@ namespace recpad {
 void findText(Editor& ed);
 // The last find again, from the cursor; the bell when there was none.
 void findAgain(Editor& ed);
+
+// The bell and the reason in the message field; nothing moves.
+void refuseFind(Editor& ed, std::string_view why);
+// A typed find or change text (CP437, as the line input gives it) in the bytes of the editor's
+// code page, or hex digits; nothing, refused with the reason, for bad digits or a character
+// the page cannot hold, which the message names.
+std::optional<std::string> textInPage(Editor& ed, std::string_view typed, bool hex);
 
 }  // namespace recpad

@@ -27,9 +27,10 @@ struct Change {
     uint32_t inserted = 0;
     int32_t leftColumn = 1;  // the cursor before the change
     uint8_t cursorColumn = 1;
-    const char* kind = "";    // what the step messages call it: the command table's undo kind
-    bool flagBefore = false;  // the row's modified flag before the change
-    bool wholeRow = false;    // past the end, where the row shows text the file does not hold
+    const char* kind = "";     // what the step messages call it: the command table's undo kind
+    bool flagBefore = false;   // the row's modified flag before the change
+    bool wholeRow = false;     // past the end, where the row shows text the file does not hold
+    bool manyRecords = false;  // a change-all: `bytes` holds its record patches (record_patches.h)
 
     std::string_view removedBytes() const { return std::string_view(bytes).substr(0, removed); }
     std::string_view insertedBytes() const {

@@ -4,10 +4,12 @@
 // row goes back to; if it does not, the row is marked modified so that the file follows.
 #include "editor/undo.h"
 
+#include <algorithm>
 #include <cstdint>
 #include <string>
 
 #include "editor/page_buffer.h"
+#include "editor/record_patches.h"
 #include "editor/status_area.h"
 #include "editor/window.h"
 
@@ -69,30 +71,61 @@ void refuse(Editor& ed, const char* why) {
     showMessage(ed, why);
 }
 
+// A change of many records goes back or forth where each record now is, the window staying.
+bool stepManyRecords(Editor& ed, const Change& change, bool undo) {
+    if (!fileStillNamed(ed)) return false;
+    applyRecordPatches(ed, change.bytes, undo);
+    ed.state.leftColumn = change.leftColumn;
+    ed.state.cursorColumn = change.cursorColumn;
+    redrawWindow(ed);
+    ed.console.moveCursor(ed.state.cursorRow, ed.state.cursorColumn);
+    return true;
+}
+
 }  // namespace
 
+EditStart startEdit(const Editor& ed, int row) {
+    return {ed.page.rows[std::size_t(row - 1)].text, ed.page.rows[std::size_t(row - 1)].modified,
+            ed.state.leftColumn, ed.state.cursorColumn};
+}
+
 void recordEdit(Editor& ed, void (*edit)(Editor&), const char* kind) {
-    EditorState& st = ed.state;
-    PageBuffer& page = ed.page;
-    const int row = st.cursorRow;
-    const std::string before = page.row(row);
-    const bool flagBefore = page.flag(row);
-    Change change;
-    change.leftColumn = st.leftColumn;
-    change.cursorColumn = uint8_t(st.cursorColumn);
+    const int row = ed.state.cursorRow;
+    const EditStart start = startEdit(ed, row);
     edit(ed);
-    if (page.row(row) == before && page.flag(row) == flagBefore) return;  // a bell, no change
+    keepRowEdit(ed, row, start, kind);
+}
+
+void keepRowEdit(Editor& ed, int row, const EditStart& start, const char* kind) {
+    const EditorState& st = ed.state;
+    PageBuffer& page = ed.page;
+    if (page.row(row) == start.before && page.flag(row) == start.flagBefore) return;  // a bell
+    Change change;
+    change.leftColumn = start.leftColumn;
+    change.cursorColumn = uint8_t(start.cursorColumn);
     change.kind = kind;
-    change.flagBefore = flagBefore;
+    change.flagBefore = start.flagBefore;
     change.before = page.state(row);
     change.record = int32_t(recordOfRow(ed, row));
     change.wholeRow = change.record > st.recordCount;
     std::string fileBytes;
     if (change.wholeRow && page.state(row) == page.fileState(row))
         fileBytes = fileBytesUnder(ed, change.record);
-    describeChange(change, before, page.row(row), fileBytes);
+    describeChange(change, start.before, page.row(row), fileBytes);
     page.state(row) = ed.history.add(std::move(change));
     page.restore(row).clear();
+    if (ed.history.tellDropped()) showMessage(ed, "Oldest undo steps dropped");
+}
+
+void keepManyRecords(Editor& ed, std::string patches, const char* kind) {
+    Change change;
+    change.leftColumn = ed.state.leftColumn;
+    change.cursorColumn = uint8_t(ed.state.cursorColumn);
+    change.kind = kind;
+    change.manyRecords = true;
+    change.bytes = std::move(patches);
+    change.removed = uint32_t(std::min<std::size_t>(change.bytes.size(), UINT32_MAX));
+    ed.history.add(std::move(change));
     if (ed.history.tellDropped()) showMessage(ed, "Oldest undo steps dropped");
 }
 
@@ -103,6 +136,12 @@ void undoChange(Editor& ed) {
         return;
     }
     const Change& change = history.nextUndo();
+    if (change.manyRecords) {
+        if (!stepManyRecords(ed, change, true)) return;
+        history.stepBack();
+        showMessage(ed, stepText("Undone", change, history.undoable()));
+        return;
+    }
     bool moved = false;
     const int row = bringIntoWindow(ed, change.record, moved);
     if (row == 0) return;
@@ -122,6 +161,12 @@ void redoChange(Editor& ed) {
         return;
     }
     const Change& change = history.nextRedo();
+    if (change.manyRecords) {
+        if (!stepManyRecords(ed, change, false)) return;
+        history.stepForward();
+        showMessage(ed, stepText("Redone", change, history.redoable()));
+        return;
+    }
     bool moved = false;
     const int row = bringIntoWindow(ed, change.record, moved);
     if (row == 0) return;

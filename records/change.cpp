@@ -64,12 +64,13 @@ bool RecordChanger::changeHit(std::span<char> record, std::size_t at, Pass& pass
     return true;
 }
 
-bool RecordChanger::changeRecord(std::span<char> record, ChangeCounts& counts) const {
+bool RecordChanger::changeRecord(std::span<char> record, ChangeCounts& counts, std::size_t from,
+                                 std::size_t most) const {
     const std::string_view bytes(record.data(), record.size());
     const bool deleted = isDeletedRecord(bytes);
     bool changed = false;
-    Pass pass;
-    for (std::size_t at; (at = hitIn(bytes, pass)) != none;) {
+    Pass pass{from, 0};
+    for (std::size_t at, n = 0; n < most && (at = hitIn(bytes, pass)) != none; ++n) {
         if (deleted) {
             ++counts.inDeleted;
             skipHit(at, pass);
@@ -82,6 +83,53 @@ bool RecordChanger::changeRecord(std::span<char> record, ChangeCounts& counts) c
     }
     counts.records += changed;
     return changed;
+}
+
+namespace {
+
+// Changed records not yet written: a run of adjacent ones.
+struct Run {
+    std::size_t start = 0, count = 0;
+    void flush(const BlockSink& sink) {
+        if (count > 0 && sink.write) sink.write(start, count);
+        count = 0;
+    }
+    void add(std::size_t r, const BlockSink& sink) {
+        if (count > 0 && start + count != r) flush(sink);
+        if (count == 0) start = r;
+        ++count;
+    }
+};
+
+}  // namespace
+
+std::size_t changeBlock(const RecordChanger& changer, std::span<char> block, std::size_t length,
+                        ChangeCounts& counts, const BlockSink& sink) {
+    const std::string_view bytes(block.data(), block.size());
+    std::string before;
+    Run run;
+    const std::size_t records = block.size() / length;
+    for (std::size_t at = 0; (at = changer.nextHit(bytes, length, at)) != RecordChanger::none;) {
+        const std::size_t r = at / length;
+        const std::span<char> record = block.subspan(r * length, length);
+        if (sink.keep) before.assign(record.data(), length);
+        ChangeCounts of;
+        if (changer.changeRecord(record, of)) {
+            if (sink.keep && !sink.keep(r, before)) {
+                std::copy(before.begin(), before.end(), record.begin());
+                run.flush(sink);
+                return r;
+            }
+            run.add(r, sink);
+        }
+        counts.changes += of.changes;
+        counts.records += of.records;
+        counts.wouldLoseText += of.wouldLoseText;
+        counts.inDeleted += of.inDeleted;
+        at = (r + 1) * length;
+    }
+    run.flush(sink);
+    return records;
 }
 
 }  // namespace recpad

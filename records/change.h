@@ -4,6 +4,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <span>
 #include <string>
 #include <string_view>
@@ -47,8 +48,9 @@ class RecordChanger {
     }
     // Every hit of one record changed in place, left to right, each scan going on after the
     // text put in; the counts are added to. True when the record changed. A deleted record is
-    // left alone, its hits counted.
-    bool changeRecord(std::span<char> record, ChangeCounts& counts) const;
+    // left alone, its hits counted. Only hits from byte `from` on, and at most `most` of them.
+    bool changeRecord(std::span<char> record, ChangeCounts& counts, std::size_t from = 0,
+                      std::size_t most = SIZE_MAX) const;
 
     // One record hit by hit, for a change that asks: where the scan goes on, and the blanks
     // shifted in at the end of the range, which are no text of the record: a hit reaching
@@ -74,5 +76,20 @@ class RecordChanger {
     unsigned char blank;    // the code page's blank
     std::size_t rangeEnd(std::size_t length) const { return high < length ? high : length; }
 };
+
+// What changeBlock tells its caller. `keep`, when given, is asked for each record that changed,
+// with its index in the block and its bytes before; false puts the record back as it was and
+// ends the block there. `write` gets each run of adjacent changed records once it ends, as
+// the index of its first and their count, to be written whole.
+struct BlockSink {
+    std::function<bool(std::size_t record, std::string_view before)> keep;
+    std::function<void(std::size_t first, std::size_t count)> write;
+};
+
+// Every hit of the whole records of `length` bytes in `block` changed in place, as
+// changeRecord changes them; the counts are added to. The records gone through: all of them,
+// or those before the one `keep` refused.
+std::size_t changeBlock(const RecordChanger& changer, std::span<char> block, std::size_t length,
+                        ChangeCounts& counts, const BlockSink& sink);
 
 }  // namespace recpad
