@@ -42,15 +42,22 @@ void shiftWindow(Editor& ed, int by) {
     ed.console.moveCursor(st.cursorRow, st.cursorColumn);
 }
 
-}  // namespace
-
-std::string visibleSlice(Editor& ed, int row) {
+// The 80 display codes of a window row: the row's bytes from leftColumn, blanks past its end.
+// Built on the stack, as every row of every redraw needs one.
+std::array<char, screenColumns> shownSlice(Editor& ed, int row) {
+    std::array<char, screenColumns> shown;
+    shown.fill(' ');  // a blank shows as itself
     const std::string& text = ed.page.row(row);
     std::size_t start = std::size_t(ed.state.leftColumn - 1);
-    std::string slice = start < text.size() ? text.substr(start, screenColumns) : std::string();
-    slice.resize(screenColumns, ' ');
-    return slice;
+    if (start < text.size()) {
+        std::size_t count = std::min(text.size() - start, shown.size());
+        for (std::size_t i = 0; i < count; ++i)
+            shown[i] = shownAs.code[static_cast<unsigned char>(text[start + i])];
+    }
+    return shown;
 }
+
+}  // namespace
 
 std::string shownAsInWindow(std::string_view text) {
     std::string shown(text);
@@ -82,7 +89,8 @@ bool isDeletedMarker(Editor& ed, int row) {
 void repaintRow(Editor& ed, int row) {
     ed.console.moveCursor(row, 1);
     if (ed.codePage == 0 || isDeletedMarker(ed, row)) {
-        printSubstituted(ed, visibleSlice(ed, row));
+        const std::array<char, screenColumns> shown = shownSlice(ed, row);
+        ed.console.printCells(std::string_view(shown.data(), shown.size()));
         return;
     }
     // Another code page draws every byte as it is; the opening beyond the row's end is blank,

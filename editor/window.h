@@ -8,7 +8,6 @@
 
 namespace recpad {
 
-std::string visibleSlice(Editor& ed, int row);  // exactly 80 bytes
 // The bytes with the display codes the window shows them by: the bytes the console would act
 // on become the codes of their look-alikes, so that each takes one cell.
 std::string shownAsInWindow(std::string_view text);

@@ -52,6 +52,21 @@ void Console::printInCodePage(std::string_view bytes, int codePage) {
     if (terminal) terminal.presentIfDue(*this);
 }
 
+// A word per cell, built in a local: the compiler can then fill a row many cells at a time.
+void Console::printCells(std::string_view bytes) {
+    const int room = pastEnd - std::min(cursorColumn, pastEnd);
+    const std::size_t count = std::min(bytes.size(), std::size_t(room));
+    std::array<Cell, screenColumns> row;
+    Cell pen = penCell(0);
+    for (std::size_t i = 0; i < count; ++i) {
+        pen.byte = static_cast<unsigned char>(bytes[i]);
+        row[i] = pen;
+    }
+    std::copy_n(row.begin(), count, cells[cursorRow - 1].begin() + (cursorColumn - 1));
+    cursorColumn += int(count);
+    if (terminal) terminal.presentIfDue(*this);
+}
+
 // The common case, plain bytes that fit on the row, is kept cheap for the transfer's progress.
 void Console::printItem(std::string_view text, bool endLine, bool plain) {
     startItem(text.size());
