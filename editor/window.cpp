@@ -21,6 +21,14 @@ constexpr Substitution substitutions[] = {
     {29, char(157)}, {30, char(158)}, {31, char(159)}, {9, char(137)}, {7, char(135)},
 };
 
+// A row with no byte below 32 is shown as it is (holdsReplaced).
+constexpr bool onlyControlsReplaced() {
+    for (const Substitution& s : substitutions)
+        if (static_cast<unsigned char>(s.recordByte) >= 32) return false;
+    return true;
+}
+static_assert(onlyControlsReplaced());
+
 // What each byte is shown as: one look-up per byte, where a pass per pair would read the row
 // ten times over for every row of every redraw.
 struct ShownAs {
@@ -42,6 +50,14 @@ void shiftWindow(Editor& ed, int by) {
     ed.console.moveCursor(st.cursorRow, st.cursorColumn);
 }
 
+// Every byte a display code replaces is a control, below 32: most rows hold none, and are
+// taken as they are after one look over them that the compiler makes a vector loop.
+bool holdsReplaced(const std::array<char, screenColumns>& bytes) {
+    bool any = false;
+    for (char c : bytes) any |= static_cast<unsigned char>(c) < 32;
+    return any;
+}
+
 // The 80 display codes of a window row: the row's bytes from leftColumn, blanks past its end.
 // Built on the stack, as every row of every redraw needs one.
 std::array<char, screenColumns> shownSlice(Editor& ed, int row) {
@@ -49,11 +65,9 @@ std::array<char, screenColumns> shownSlice(Editor& ed, int row) {
     shown.fill(' ');  // a blank shows as itself
     const std::string& text = ed.page.row(row);
     std::size_t start = std::size_t(ed.state.leftColumn - 1);
-    if (start < text.size()) {
-        std::size_t count = std::min(text.size() - start, shown.size());
-        for (std::size_t i = 0; i < count; ++i)
-            shown[i] = shownAs.code[static_cast<unsigned char>(text[start + i])];
-    }
+    if (start < text.size()) text.copy(shown.data(), shown.size(), start);
+    if (holdsReplaced(shown))
+        for (char& c : shown) c = shownAs.code[static_cast<unsigned char>(c)];
     return shown;
 }
 

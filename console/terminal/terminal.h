@@ -109,7 +109,8 @@ class Terminal {
     void drawNotice(std::string& out);
     std::string shiftRows(const ScreenImage& image);
     std::string drawCells(const ScreenImage& image);
-    char* drawRun(char* at, const Cell* from, const Cell* to);
+    using CellRow = std::array<Cell, screenColumns>;
+    int drawFrom(char*& at, const CellRow& want, const CellRow& have, int column, int through);
     int bridgeTo(const ScreenImage& image, int row, int column) const;
     void drawCursor(const ScreenImage& image, bool drew, std::string& out);
     void writeOut(const std::string& bytes);

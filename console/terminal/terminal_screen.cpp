@@ -313,6 +313,8 @@ std::string Terminal::shiftRows(const ScreenImage& image) {
     return out;
 }
 
+// Each changed run is drawn as it is found; where the unchanged cells up to the next one cost
+// less than a cursor move, they are drawn too and the run goes on.
 std::string Terminal::drawCells(const ScreenImage& image) {
     std::string out;
     out.reserve(4096);  // a whole window of new records, mostly without growing
@@ -329,13 +331,12 @@ std::string Terminal::drawCells(const ScreenImage& image) {
                 continue;
             }
             at = putCursorTo(at, row + 1, column + 1);
-            int end = column;
-            do {
-                while (end < screenColumns && !sameCell(want[end], have[end])) ++end;
-                at = drawRun(at, want.data() + column, want.data() + end);
-                column = end;
-                end = bridgeTo(image, row, column);
-            } while (end > column);
+            int through = column;
+            for (;;) {
+                column = drawFrom(at, want, have, column, through);
+                through = bridgeTo(image, row, column);
+                if (through <= column) break;
+            }
         }
         out.append(buffer.data(), at);
         have = want;  // every cell that differed has been drawn
@@ -343,24 +344,30 @@ std::string Terminal::drawCells(const ScreenImage& image) {
     return out;
 }
 
-// Each glyph's four bytes are copied whole and the output moves on by its length: no branch on
-// the length, and the buffer has room for the spare bytes. The pen and the table are held in
-// locals, as a store through `at` might for the compiler change them.
-char* Terminal::drawRun(char* at, const Cell* from, const Cell* to) {
+// Draws from `column` on every cell before `through`, and then each one that differs up to the
+// first that does not; gives where it stopped. Each glyph's four bytes are copied whole and the
+// output moves on by its length, so there is no branch on the length (the buffer has room for
+// the spare bytes). The pen, the table and the output are held in locals: for the compiler, a
+// store through a char pointer might change any of them.
+int Terminal::drawFrom(char*& at, const CellRow& want, const CellRow& have, int column,
+                       int through) {
     Cell drawing = pen;
     const DrawnGlyph* table = glyphs.data();
-    for (const Cell* next = from; next != to; ++next) {
-        const Cell cell = *next;
+    char* out = at;
+    for (; column < screenColumns; ++column) {
+        const Cell cell = want[column];
+        if (column >= through && sameCell(cell, have[column])) break;
         if (!sameAttribute(cell, drawing)) {
-            at = putAttribute(at, cell);
+            out = putAttribute(out, cell);
             drawing = cell;
         }
         const DrawnGlyph& glyph = table[std::size_t(cell.codePage) * 256 + cell.byte];
-        std::memcpy(at, glyph.bytes.data(), glyph.bytes.size());
-        at += glyph.size;
+        std::memcpy(out, glyph.bytes.data(), glyph.bytes.size());
+        out += glyph.size;
     }
     pen = drawing;
-    return at;
+    at = out;
+    return column;
 }
 
 // The cursor is placed again only when it moved or drawing moved it.
