@@ -51,11 +51,11 @@ void shiftWindow(Editor& ed, int by) {
 }
 
 // Every byte a display code replaces is a control, below 32: most rows hold none, and are
-// taken as they are after one look over them that the compiler makes a vector loop.
+// taken as they are after one look for the least byte, which the compiler makes a vector loop.
 bool holdsReplaced(const std::array<char, screenColumns>& bytes) {
-    bool any = false;
-    for (char c : bytes) any |= static_cast<unsigned char>(c) < 32;
-    return any;
+    unsigned char least = 255;
+    for (char c : bytes) least = std::min(least, static_cast<unsigned char>(c));
+    return least < 32;
 }
 
 // The 80 display codes of a window row: the row's bytes from leftColumn, blanks past its end.

@@ -24,8 +24,9 @@ struct ScreenImage {
     CursorShape cursorShape = CursorShape::normal;
 };
 
-// A byte as the terminal draws it: its UTF-8 (or ASCII stand-in), at most three bytes.
-struct DrawnGlyph {
+// A byte as the terminal draws it: its UTF-8 (or ASCII stand-in), at most three bytes. Eight
+// bytes in all, so that a look-up is a shift.
+struct alignas(8) DrawnGlyph {
     std::array<char, 4> bytes{};
     unsigned char size = 0;
 };

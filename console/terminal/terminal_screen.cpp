@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <array>
+#include <bit>
 #include <cerrno>
 #include <cstdint>
 #include <cstring>
@@ -120,9 +121,7 @@ static_assert(sizeof(Cell) == 4, "a cell compares as one word, a row of cells as
 
 // A cell as one word: byte, foreground, background and code page in one compare.
 std::uint32_t bitsOf(const Cell& cell) {
-    std::uint32_t bits = 0;
-    std::memcpy(&bits, &cell, sizeof bits);
-    return bits;
+    return std::bit_cast<std::uint32_t>(cell);
 }
 
 bool sameCell(const Cell& a, const Cell& b) {
@@ -348,24 +347,26 @@ std::string Terminal::drawCells(const ScreenImage& image) {
 // first that does not; gives where it stopped. Each glyph's four bytes are copied whole and the
 // output moves on by its length, so there is no branch on the length (the buffer has room for
 // the spare bytes). The pen, the table and the output are held in locals: for the compiler, a
-// store through a char pointer might change any of them.
+// store through a char pointer might change any of them. Colours compare as one masked word.
 int Terminal::drawFrom(char*& at, const CellRow& want, const CellRow& have, int column,
                        int through) {
-    Cell drawing = pen;
+    constexpr std::uint32_t colourBits = std::bit_cast<std::uint32_t>(Cell{0, 0xFF, 0xFF, 0});
+    std::uint32_t drawing = bitsOf(pen);
     const DrawnGlyph* table = glyphs.data();
     char* out = at;
-    for (; column < screenColumns; ++column) {
-        const Cell cell = want[column];
-        if (column >= through && sameCell(cell, have[column])) break;
-        if (!sameAttribute(cell, drawing)) {
+    auto draw = [&](const Cell cell) {
+        if (((bitsOf(cell) ^ drawing) & colourBits) != 0) {
             out = putAttribute(out, cell);
-            drawing = cell;
+            drawing = bitsOf(cell);
         }
         const DrawnGlyph& glyph = table[std::size_t(cell.codePage) * 256 + cell.byte];
         std::memcpy(out, glyph.bytes.data(), glyph.bytes.size());
         out += glyph.size;
-    }
-    pen = drawing;
+    };
+    for (; column < through; ++column) draw(want[column]);
+    for (; column < screenColumns && !sameCell(want[column], have[column]); ++column)
+        draw(want[column]);
+    pen = std::bit_cast<Cell>(drawing);
     at = out;
     return column;
 }
