@@ -136,6 +136,15 @@ bool sameRow(const std::array<Cell, screenColumns>& a, const std::array<Cell, sc
     return std::memcmp(a.data(), b.data(), sizeof a) == 0;
 }
 
+// The first cell from `column` on that differs, or 80 when none does; two cells to a compare.
+int firstChange(const std::array<Cell, screenColumns>& want,
+                const std::array<Cell, screenColumns>& have, int column) {
+    for (; column + 1 < screenColumns; column += 2)
+        if (std::memcmp(&want[column], &have[column], 2 * sizeof(Cell)) != 0) break;
+    while (column < screenColumns && sameCell(want[column], have[column])) ++column;
+    return column;
+}
+
 // The most one row can take: every cell a run of its own with its own colours.
 constexpr std::size_t rowBytesMost =
     screenColumns * (cursorToMost + attributeMost + sizeof(DrawnGlyph::bytes));
@@ -323,12 +332,8 @@ std::string Terminal::drawCells(const ScreenImage& image) {
         auto& have = shown.cells[row];
         if (sameRow(want, have)) continue;
         char* at = buffer.data();
-        int column = 0;
-        while (column < screenColumns) {
-            if (sameCell(want[column], have[column])) {
-                ++column;
-                continue;
-            }
+        for (int column = firstChange(want, have, 0); column < screenColumns;
+             column = firstChange(want, have, column)) {
             at = putCursorTo(at, row + 1, column + 1);
             int through = column;
             for (;;) {
