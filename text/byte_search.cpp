@@ -290,8 +290,25 @@ std::size_t BytePattern::firstIn(std::string_view text, std::size_t from) const 
             if (matchesAt(text.data() + start)) return start;
         }
     }
-    for (; at <= lastStart; ++at)
+    return tailFirst(text, at, lastStart);
+}
+
+// The starts after the last whole block: fewer than a block's, as in each short row of the page
+// a find looks at first. A probe of one byte with no twin goes from one of its bytes to the next
+// by memchr, which is a vector loop too.
+std::size_t BytePattern::tailFirst(std::string_view text, std::size_t at,
+                                   std::size_t lastStart) const {
+    const Probe& lead = probes[0];
+    const bool oneByte = lead.count == 1 && lead.orMask == 0;
+    for (; at <= lastStart; ++at) {
+        if (oneByte) {
+            const char* from = text.data() + at + lead.offset;
+            const void* found = std::memchr(from, lead.values[0], lastStart - at + 1);
+            if (found == nullptr) return none;
+            at += std::size_t(static_cast<const char*>(found) - from);
+        }
         if (passes(probes, text.data() + at) && matchesAt(text.data() + at)) return at;
+    }
     return none;
 }
 
