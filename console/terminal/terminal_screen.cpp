@@ -128,6 +128,9 @@ bool sameCell(const Cell& a, const Cell& b) {
     return bitsOf(a) == bitsOf(b);
 }
 
+// The bits of a cell's word that hold its colours.
+constexpr std::uint32_t colourBits = std::bit_cast<std::uint32_t>(Cell{0, 0xFF, 0xFF, 0});
+
 bool sameAttribute(const Cell& a, const Cell& b) {
     return a.foreground == b.foreground && a.background == b.background;
 }
@@ -262,12 +265,14 @@ void Terminal::drawNotice(std::string& out) {
 int Terminal::bridgeTo(const ScreenImage& image, int row, int column) const {
     const auto& want = image.cells[row];
     const auto& have = shown.cells[row];
+    const std::uint32_t colours = bitsOf(pen) & colourBits;
     std::size_t cost = 0;
     for (int c = column; c < screenColumns; ++c) {
-        if (!sameCell(want[c], have[c])) return cost <= cursorToLength(row + 1, c + 1) ? c : 0;
-        if (!sameAttribute(want[c], pen)) return 0;
+        const std::size_t move = cursorToLength(row + 1, c + 1);
+        if (!sameCell(want[c], have[c])) return cost <= move ? c : 0;
+        if ((bitsOf(want[c]) & colourBits) != colours) return 0;
         cost += glyphOfCell(want[c]).size;
-        if (cost > cursorToLength(row + 1, c + 1)) return 0;
+        if (cost > move) return 0;
     }
     return 0;
 }
@@ -355,7 +360,6 @@ std::string Terminal::drawCells(const ScreenImage& image) {
 // store through a char pointer might change any of them. Colours compare as one masked word.
 int Terminal::drawFrom(char*& at, const CellRow& want, const CellRow& have, int column,
                        int through) {
-    constexpr std::uint32_t colourBits = std::bit_cast<std::uint32_t>(Cell{0, 0xFF, 0xFF, 0});
     std::uint32_t drawing = bitsOf(pen);
     const DrawnGlyph* table = glyphs.data();
     char* out = at;
