@@ -19,15 +19,28 @@ void shiftWindow(Editor& ed, int by) {
     ed.console.moveCursor(st.cursorRow, st.cursorColumn);
 }
 
-}  // namespace
+// Every byte a display code replaces is a control, below 32: most rows hold none, and are
+// taken as they are after one look for the least byte, which the compiler makes a vector loop.
+bool holdsReplaced(const std::array<char, screenColumns>& bytes) {
+    unsigned char least = 255;
+    for (char c : bytes) least = std::min(least, static_cast<unsigned char>(c));
+    return least < 32;
+}
 
-std::string visibleSlice(Editor& ed, int row) {
+// The 80 display codes of a window row: the row's bytes from leftColumn, blanks past its end.
+// Built on the stack, as every row of every redraw needs one.
+std::array<char, screenColumns> shownSlice(Editor& ed, int row) {
+    std::array<char, screenColumns> shown;
+    shown.fill(' ');  // a blank shows as itself
     const std::string& text = ed.page.row(row);
     std::size_t start = std::size_t(ed.state.leftColumn - 1);
-    std::string slice = start < text.size() ? text.substr(start, screenColumns) : std::string();
-    slice.resize(screenColumns, ' ');
-    return slice;
+    if (start < text.size()) text.copy(shown.data(), shown.size(), start);
+    if (holdsReplaced(shown))
+        for (char& c : shown) c = displayCodes[static_cast<unsigned char>(c)];
+    return shown;
 }
+
+}  // namespace
 
 void printSubstituted(Editor& ed, std::string_view text) {
     ed.console.printText(shownAsInWindow(text));
@@ -53,7 +66,8 @@ bool isDeletedMarker(Editor& ed, int row) {
 void repaintRow(Editor& ed, int row) {
     ed.console.moveCursor(row, 1);
     if (ed.codePage == 0 || isDeletedMarker(ed, row)) {
-        printSubstituted(ed, visibleSlice(ed, row));
+        const std::array<char, screenColumns> shown = shownSlice(ed, row);
+        ed.console.printCells(std::string_view(shown.data(), shown.size()));
         return;
     }
     // Another code page draws every byte as it is; the opening beyond the row's end is blank,

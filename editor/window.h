@@ -9,7 +9,6 @@
 
 namespace recpad {
 
-std::string visibleSlice(Editor& ed, int row);  // exactly 80 bytes
 void printSubstituted(Editor& ed, std::string_view text);
 // Record bytes from the cursor on, as a window row shows them in the session's code page.
 void printRecordBytes(Editor& ed, std::string_view bytes);

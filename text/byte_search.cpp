@@ -160,20 +160,27 @@ BytePattern::BlockScan kernel(ScanPath path, const Probes& p) {
 }
 
 // The bytes whose form is `form`. Where each of them comes with its twin in bit 5, one
-// compare after or-ing that bit in takes both.
+// compare after or-ing that bit in takes both. Made for every find, so its loops are ones the
+// compiler turns into vector instructions, and the values are looked for eight bytes at a time.
 BytePattern::Probe probeFor(const CaseFold& forms, unsigned char form, std::size_t offset) {
     BytePattern::Probe probe;
     probe.offset = offset;
     for (std::size_t b = 0; b < 256; ++b) probe.takes[b] = forms[b] == form;
-    bool paired = true;
-    for (std::size_t b = 0; b < 256; ++b)
-        paired = paired && (!probe.takes[b] || probe.takes[b ^ 0x20]);
+    unsigned char unpaired = 0;  // twins are 32 apart within each 64 bytes
+    for (std::size_t low = 0; low < 256; low += 64)
+        for (std::size_t b = low; b < low + 32; ++b)
+            unpaired |= static_cast<unsigned char>(probe.takes[b] != probe.takes[b + 32]);
+    const bool paired = unpaired == 0;
     probe.orMask = paired ? 0x20 : 0;
     int count = 0;
-    for (std::size_t b = 0; b < 256; ++b) {
-        if (!probe.takes[b] || (paired && (b & 0x20) == 0)) continue;
-        if (count < mostValues) probe.values[std::size_t(count)] = (unsigned char)b;
-        ++count;
+    for (std::size_t eight = 0; eight < 256; eight += 8) {
+        std::uint64_t any = 0;
+        std::memcpy(&any, &probe.takes[eight], sizeof any);
+        for (std::size_t b = eight; any != 0 && b < eight + 8; ++b) {
+            if (!probe.takes[b] || (paired && (b & 0x20) == 0)) continue;
+            if (count < mostValues) probe.values[std::size_t(count)] = (unsigned char)b;
+            ++count;
+        }
     }
     probe.count = count;
     for (int k = std::min(count, mostValues); k < mostValues; ++k)
@@ -283,8 +290,25 @@ std::size_t BytePattern::firstIn(std::string_view text, std::size_t from) const 
             if (matchesAt(text.data() + start)) return start;
         }
     }
-    for (; at <= lastStart; ++at)
+    return tailFirst(text, at, lastStart);
+}
+
+// The starts after the last whole block: fewer than a block's, as in each short row of the page
+// a find looks at first. A probe of one byte with no twin goes from one of its bytes to the next
+// by memchr, which is a vector loop too.
+std::size_t BytePattern::tailFirst(std::string_view text, std::size_t at,
+                                   std::size_t lastStart) const {
+    const Probe& lead = probes[0];
+    const bool oneByte = lead.count == 1 && lead.orMask == 0;
+    for (; at <= lastStart; ++at) {
+        if (oneByte) {
+            const char* from = text.data() + at + lead.offset;
+            const void* found = std::memchr(from, lead.values[0], lastStart - at + 1);
+            if (found == nullptr) return none;
+            at += std::size_t(static_cast<const char*>(found) - from);
+        }
         if (passes(probes, text.data() + at) && matchesAt(text.data() + at)) return at;
+    }
     return none;
 }
 

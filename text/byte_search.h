@@ -63,6 +63,7 @@ class BytePattern {
     bool tooManyTried(std::size_t tried, std::size_t scanned) const;
     // As firstIn and lastIn, in linear time whatever the bytes, at a few hundred MB/s.
     std::size_t steadyFirst(std::string_view text, std::size_t from) const;
+    std::size_t tailFirst(std::string_view text, std::size_t at, std::size_t lastStart) const;
     std::size_t steadyLast(std::string_view text, std::size_t before) const;
 };
 

@@ -3,10 +3,14 @@
 // that each takes one cell.
 #pragma once
 
+#include <array>
 #include <string>
 #include <string_view>
 
 namespace recpad {
+
+// What each byte is shown as; every byte it changes is a control, below 32.
+extern const std::array<char, 256> displayCodes;
 
 std::string shownAsInWindow(std::string_view text);
 

@@ -2,6 +2,10 @@
 #include "console/screen/console.h"
 
 #include <algorithm>
+#include <bit>
+#include <cstddef>
+#include <cstring>
+#include <type_traits>
 
 #include "base/errors.h"
 #include "base/keys.h"
@@ -49,6 +53,26 @@ void Console::printInCodePage(std::string_view bytes, int codePage) {
         cells[cursorRow - 1][cursorColumn - 1] = cell;
         ++cursorColumn;
     }
+    if (terminal) terminal.presentIfDue(*this);
+}
+
+// A word per cell, the pen's colours with the byte in its place: a loop the compiler turns into
+// vector instructions, many cells at a time.
+void Console::printCells(std::string_view bytes) {
+    static_assert(sizeof(Cell) == sizeof(std::uint32_t) && offsetof(Cell, byte) == 0);
+    constexpr int byteShift = std::endian::native == std::endian::little ? 0 : 24;
+    const int room = pastEnd - std::min(cursorColumn, pastEnd);
+    const std::size_t count = std::min(bytes.size(), std::size_t(room));
+    const Cell penCellBlank = penCell(0);
+    std::uint32_t pen = 0;
+    std::memcpy(&pen, &penCellBlank, sizeof pen);
+    std::array<std::uint32_t, screenColumns> words;
+    for (std::size_t i = 0; i < count; ++i)
+        words[i] = pen | std::uint32_t(static_cast<unsigned char>(bytes[i])) << byteShift;
+    static_assert(std::is_trivially_copyable_v<Cell>);
+    std::memcpy(static_cast<void*>(&cells[cursorRow - 1][cursorColumn - 1]), words.data(),
+                count * sizeof(Cell));
+    cursorColumn += int(count);
     if (terminal) terminal.presentIfDue(*this);
 }
 

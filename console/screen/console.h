@@ -58,6 +58,9 @@ class Console {
     // Each byte into one cell, none acted on, drawn as its character in the code page; a byte
     // the page shows no character for is its CP437 glyph in reverse. Cut at column 80.
     void printInCodePage(std::string_view bytes, int codePage);
+    // Each byte into one cell in the current colours, none acted on, cut at column 80: for
+    // text made of display codes already, such as a window row.
+    void printCells(std::string_view bytes);
     void newLine();
     void tabTo(int n);
     void setScrollRegion(int top, int bottom);

@@ -24,6 +24,13 @@ struct ScreenImage {
     CursorShape cursorShape = CursorShape::normal;
 };
 
+// A byte as the terminal draws it: its UTF-8 (or ASCII stand-in), at most three bytes. Eight
+// bytes in all, so that a look-up is a shift.
+struct alignas(8) DrawnGlyph {
+    std::array<char, 4> bytes{};
+    unsigned char size = 0;
+};
+
 class Terminal {
   public:
     Terminal() = default;
@@ -80,13 +87,13 @@ class Terminal {
     termios saved{};  // standard input's settings before the start
     int rows = screenRows, columns = screenColumns;
 
-    std::vector<std::array<std::string, 256>> glyphs;  // each byte as drawn, per code page
-    ScreenImage wanted;                                // what the console holds, for present
-    ScreenImage shown;                                 // what the terminal shows now
-    bool shownValid = false;                           // false: repaint in full
-    bool noticeShown = false;                          // the too-small notice is on the terminal
-    bool cursorKnown = false;                          // shown's cursor state is the terminal's
-    Cell pen{};                                        // the attribute the terminal draws with now
+    std::vector<DrawnGlyph> glyphs;  // each byte as drawn, 256 per code page
+    ScreenImage wanted;              // what the console holds, for present
+    ScreenImage shown;               // what the terminal shows now
+    bool shownValid = false;         // false: repaint in full
+    bool noticeShown = false;        // the too-small notice is on the terminal
+    bool cursorKnown = false;        // shown's cursor state is the terminal's
+    Cell pen{};                      // the attribute the terminal draws with now
 
     std::string input;                                     // bytes read but not yet decoded
     std::chrono::steady_clock::time_point inputArrived{};  // of the last bytes read
@@ -95,6 +102,7 @@ class Terminal {
     Trace trace;  // RECPAD_TRACE: the bytes written and the keys decoded
 
     void prepareGlyphs();
+    const DrawnGlyph& glyphOfCell(const Cell& cell) const;
     void takeOver();
     void giveBack();
     void measure();
@@ -102,6 +110,8 @@ class Terminal {
     void drawNotice(std::string& out);
     std::string shiftRows(const ScreenImage& image);
     std::string drawCells(const ScreenImage& image);
+    using CellRow = std::array<Cell, screenColumns>;
+    int drawFrom(char*& at, const CellRow& want, const CellRow& have, int column, int through);
     int bridgeTo(const ScreenImage& image, int row, int column) const;
     void drawCursor(const ScreenImage& image, bool drew, std::string& out);
     void writeOut(const std::string& bytes);

@@ -4,7 +4,10 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <array>
+#include <bit>
 #include <cerrno>
+#include <cstdint>
 #include <cstring>
 #include <ctime>
 #include <string_view>
@@ -60,11 +63,32 @@ char asciiStandIn(char32_t glyph) {
     return '?';
 }
 
+// Escape sequences are put straight into the output buffer: a window's worth of runs would
+// otherwise build a string for every sequence. Numbers below 1000, which is all they use.
+char* putNumber(char* at, int n) {
+    if (n >= 100) *at++ = char('0' + n / 100);
+    if (n >= 10) *at++ = char('0' + n / 10 % 10);
+    *at++ = char('0' + n % 10);
+    return at;
+}
+
+char* putText(char* at, std::string_view text) {
+    std::memcpy(at, text.data(), text.size());
+    return at + text.size();
+}
+
 // Column 1 is the default of the sequence, so it goes unsaid.
+char* putCursorTo(char* at, int row, int column) {
+    at = putNumber(putText(at, "\033["), row);
+    if (column > 1) at = putNumber(putText(at, ";"), column);
+    return putText(at, "H");
+}
+
+constexpr std::size_t cursorToMost = 3 + 3 + 1 + 3 + 1;  // ESC [ row ; column H
+
 std::string cursorTo(int row, int column) {
-    std::string to = "\033[" + std::to_string(row);
-    if (column > 1) to += ";" + std::to_string(column);
-    return to + "H";
+    std::array<char, cursorToMost> buffer{};
+    return {buffer.data(), putCursorTo(buffer.data(), row, column)};
 }
 
 std::size_t digits(int n) {
@@ -76,25 +100,57 @@ std::size_t cursorToLength(int row, int column) {
 }
 
 // Light grey on black is the terminal's own default pair; every other pair is explicit.
-std::string attributeOf(const Cell& cell) {
-    if (cell.foreground == lightGrey && cell.background == black) return "\033[0m";
+char* putAttribute(char* at, const Cell& cell) {
+    if (cell.foreground == lightGrey && cell.background == black) return putText(at, "\033[0m");
     int foreground = cell.foreground & 15;
     int background = cell.background & 15;
-    std::string sgr = cell.foreground >= 16 ? "\033[0;5;" : "\033[0;";
-    sgr += std::to_string((foreground < 8 ? 30 : 90) + ansiColour[foreground & 7]) + ";";
-    sgr += std::to_string((background < 8 ? 40 : 100) + ansiColour[background & 7]) + "m";
-    return sgr;
+    at = putText(at, cell.foreground >= 16 ? "\033[0;5;" : "\033[0;");
+    at = putNumber(at, (foreground < 8 ? 30 : 90) + ansiColour[foreground & 7]);
+    at = putNumber(putText(at, ";"), (background < 8 ? 40 : 100) + ansiColour[background & 7]);
+    return putText(at, "m");
 }
+
+constexpr std::size_t attributeMost = 6 + 3 + 1 + 3 + 1;  // ESC [ 0 ; 5 ; fg ; bg m
+
+std::string attributeOf(const Cell& cell) {
+    std::array<char, attributeMost> buffer{};
+    return {buffer.data(), putAttribute(buffer.data(), cell)};
+}
+
+static_assert(sizeof(Cell) == 4, "a cell compares as one word, a row of cells as bytes");
+
+// A cell as one word: byte, foreground, background and code page in one compare.
+std::uint32_t bitsOf(const Cell& cell) {
+    return std::bit_cast<std::uint32_t>(cell);
+}
+
+bool sameCell(const Cell& a, const Cell& b) {
+    return bitsOf(a) == bitsOf(b);
+}
+
+// The bits of a cell's word that hold its colours.
+constexpr std::uint32_t colourBits = std::bit_cast<std::uint32_t>(Cell{0, 0xFF, 0xFF, 0});
 
 bool sameAttribute(const Cell& a, const Cell& b) {
     return a.foreground == b.foreground && a.background == b.background;
 }
 
-static_assert(sizeof(Cell) == 4, "a row of cells compares as bytes");
-
 bool sameRow(const std::array<Cell, screenColumns>& a, const std::array<Cell, screenColumns>& b) {
     return std::memcmp(a.data(), b.data(), sizeof a) == 0;
 }
+
+// The first cell from `column` on that differs, or 80 when none does; two cells to a compare.
+int firstChange(const std::array<Cell, screenColumns>& want,
+                const std::array<Cell, screenColumns>& have, int column) {
+    for (; column + 1 < screenColumns; column += 2)
+        if (std::memcmp(&want[column], &have[column], 2 * sizeof(Cell)) != 0) break;
+    while (column < screenColumns && sameCell(want[column], have[column])) ++column;
+    return column;
+}
+
+// The most one row can take: every cell a run of its own with its own colours.
+constexpr std::size_t rowBytesMost =
+    screenColumns * (cursorToMost + attributeMost + sizeof(DrawnGlyph::bytes));
 
 void copyImage(const Console& console, ScreenImage& image) {
     for (int row = 1; row <= screenRows; ++row) image.cells[row - 1] = console.cellRow(row);
@@ -109,16 +165,22 @@ void copyImage(const Console& console, ScreenImage& image) {
 // Code page 437 draws the PC's glyphs; another page its characters, and the CP437 glyph for a
 // byte it shows none for.
 void Terminal::prepareGlyphs() {
-    glyphs.resize(std::size_t(codePageCount()));
+    glyphs.resize(std::size_t(codePageCount()) * 256);
     for (int page = 0; page < codePageCount(); ++page) {
         for (int byte = 0; byte < 256; ++byte) {
             auto b = static_cast<unsigned char>(byte);
             char32_t glyph =
                 page > 0 && showsAsCharacter(page, b) ? codePage(page).character[b] : glyphOf(b);
-            glyphs[std::size_t(page)][b] =
-                utf8 ? utf8Of(glyph) : std::string(1, asciiStandIn(glyph));
+            std::string drawn = utf8 ? utf8Of(glyph) : std::string(1, asciiStandIn(glyph));
+            DrawnGlyph& to = glyphs[std::size_t(page) * 256 + b];
+            drawn.copy(to.bytes.data(), to.bytes.size());
+            to.size = static_cast<unsigned char>(drawn.size());
         }
     }
+}
+
+const DrawnGlyph& Terminal::glyphOfCell(const Cell& cell) const {
+    return glyphs[std::size_t(cell.codePage) * 256 + cell.byte];
 }
 
 // The image is filled in place, not built afresh with every cell initialised first.
@@ -203,12 +265,14 @@ void Terminal::drawNotice(std::string& out) {
 int Terminal::bridgeTo(const ScreenImage& image, int row, int column) const {
     const auto& want = image.cells[row];
     const auto& have = shown.cells[row];
+    const std::uint32_t colours = bitsOf(pen) & colourBits;
     std::size_t cost = 0;
     for (int c = column; c < screenColumns; ++c) {
-        if (!(want[c] == have[c])) return cost <= cursorToLength(row + 1, c + 1) ? c : 0;
-        if (!sameAttribute(want[c], pen)) return 0;
-        cost += glyphs[want[c].codePage][want[c].byte].size();
-        if (cost > cursorToLength(row + 1, c + 1)) return 0;
+        const std::size_t move = cursorToLength(row + 1, c + 1);
+        if (!sameCell(want[c], have[c])) return cost <= move ? c : 0;
+        if ((bitsOf(want[c]) & colourBits) != colours) return 0;
+        cost += glyphOfCell(want[c]).size;
+        if (cost > move) return 0;
     }
     return 0;
 }
@@ -262,41 +326,58 @@ std::string Terminal::shiftRows(const ScreenImage& image) {
     return out;
 }
 
+// Each changed run is drawn as it is found; where the unchanged cells up to the next one cost
+// less than a cursor move, they are drawn too and the run goes on.
 std::string Terminal::drawCells(const ScreenImage& image) {
     std::string out;
     out.reserve(4096);  // a whole window of new records, mostly without growing
+    std::array<char, rowBytesMost> buffer;
     for (int row = 0; row < screenRows; ++row) {
         const auto& want = image.cells[row];
         auto& have = shown.cells[row];
         if (sameRow(want, have)) continue;
-        int column = 0;
-        while (column < screenColumns) {
-            if (want[column] == have[column]) {
-                ++column;
-                continue;
+        char* at = buffer.data();
+        for (int column = firstChange(want, have, 0); column < screenColumns;
+             column = firstChange(want, have, column)) {
+            at = putCursorTo(at, row + 1, column + 1);
+            int through = column;
+            for (;;) {
+                column = drawFrom(at, want, have, column, through);
+                through = bridgeTo(image, row, column);
+                if (through <= column) break;
             }
-            out += cursorTo(row + 1, column + 1);
-            int end = column;
-            do {
-                while (end < screenColumns && !(want[end] == have[end])) ++end;
-                for (; column < end; ++column) {
-                    const Cell& cell = want[column];
-                    if (!sameAttribute(cell, pen)) {
-                        out += attributeOf(cell);
-                        pen = cell;
-                    }
-                    const std::string& glyph = glyphs[cell.codePage][cell.byte];
-                    if (glyph.size() == 1)
-                        out.push_back(glyph[0]);  // most cells: no call to append
-                    else
-                        out += glyph;
-                }
-                end = bridgeTo(image, row, column);
-            } while (end > column);
         }
+        out.append(buffer.data(), at);
         have = want;  // every cell that differed has been drawn
     }
     return out;
+}
+
+// Draws from `column` on every cell before `through`, and then each one that differs up to the
+// first that does not; gives where it stopped. Each glyph's four bytes are copied whole and the
+// output moves on by its length, so there is no branch on the length (the buffer has room for
+// the spare bytes). The pen, the table and the output are held in locals: for the compiler, a
+// store through a char pointer might change any of them. Colours compare as one masked word.
+int Terminal::drawFrom(char*& at, const CellRow& want, const CellRow& have, int column,
+                       int through) {
+    std::uint32_t drawing = bitsOf(pen);
+    const DrawnGlyph* table = glyphs.data();
+    char* out = at;
+    auto draw = [&](const Cell cell) {
+        if (((bitsOf(cell) ^ drawing) & colourBits) != 0) {
+            out = putAttribute(out, cell);
+            drawing = bitsOf(cell);
+        }
+        const DrawnGlyph& glyph = table[std::size_t(cell.codePage) * 256 + cell.byte];
+        std::memcpy(out, glyph.bytes.data(), glyph.bytes.size());
+        out += glyph.size;
+    };
+    for (; column < through; ++column) draw(want[column]);
+    for (; column < screenColumns && !sameCell(want[column], have[column]); ++column)
+        draw(want[column]);
+    pen = std::bit_cast<Cell>(drawing);
+    at = out;
+    return column;
 }
 
 // The cursor is placed again only when it moved or drawing moved it.

@@ -152,6 +152,24 @@ TEST(ConsoleOutput, ControlBytes) {
     }
 }
 
+// Display codes put as they are: no control acted on, no wrap, nothing past column 80.
+TEST(ConsoleOutput, PrintCellsPutsEachByteInOneCellCutAtColumnEighty) {
+    Console console;
+    const support::Bells bells(console);
+    console.setColours(0, 7);
+    console.moveCursor(5, 74);
+    console.printCells(std::string("a\a\n\r\0\xffz", 7) + "cut");
+    EXPECT_EQ(console.rowText(5).substr(73), std::string("a\a\n\r\0\xffz", 7));
+    EXPECT_EQ(console.cell(5, 80), (Cell{'z', 0, 7}));
+    EXPECT_EQ(trimmed(console.rowText(6)), "");
+    EXPECT_EQ(console.cursorRow, 5);
+    EXPECT_EQ(console.cursorColumn, 81);
+    EXPECT_EQ(bells.count(), 0);
+    console.printCells("more");  // past the end: nothing, not even a new line
+    EXPECT_EQ(console.cursorRow, 5);
+    EXPECT_EQ(trimmed(console.rowText(6)), "");
+}
+
 TEST(ConsoleOutput, FormFeedClearsTheRegionOnly) {
     Console console;
     labelRows(console);
