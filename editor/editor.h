@@ -88,6 +88,7 @@ struct Editor {
     // Room kept from key to key, so that showing the field under the cursor does not allocate.
     std::vector<const Field*> fieldScratch;
     std::string valueScratch;
+    const Field* valueField = nullptr;  // the record view's field whose value is typed
 };
 
 // The next key. pollKey waits for one itself; it answers nothing after a resize or a signal

@@ -4,49 +4,16 @@
 
 #include <algorithm>
 #include <array>
-#include <span>
 #include <string>
 #include <vector>
 
 #include "editor/horizontal.h"
 #include "editor/record_fields.h"
-#include "text/code_pages.h"
-#include "text/glyphs.h"
+#include "editor/shown_text.h"
 
 namespace recpad {
 
 namespace {
-
-// A text in UTF-8 (a name from the layout file, a decoded value) as cells of the status area:
-// each character as the code page 437 byte that shows it, else as a byte of another code page
-// that has it (each cell is drawn in its own page), else '?', as is every control, so nothing
-// in the file acts on the console. At most `width` cells; a longer text ends in the cut mark.
-std::size_t shownCells(std::string_view text, std::span<PageByte> cells, bool markCut) {
-    std::size_t count = 0;
-    for (std::size_t at = 0; at < text.size();) {
-        const char32_t c = readUtf8(text, at);
-        if (count == cells.size()) {
-            if (markCut) cells.back() = {0, cutMark};
-            break;
-        }
-        cells[count++] = pageByteShowing(c).value_or(PageByte{0, '?'});
-    }
-    return count;
-}
-
-// Each run of cells of one code page at once.
-void printCells(Console& console, std::span<const PageByte> cells) {
-    for (std::size_t from = 0; from < cells.size();) {
-        std::string bytes;
-        const int page = cells[from].page;
-        for (; from < cells.size() && cells[from].page == page; ++from)
-            bytes += char(cells[from].byte);
-        if (page == 0)
-            console.printText(bytes);
-        else
-            console.printInCodePage(bytes, page);
-    }
-}
 
 void moveToFieldStart(Editor& ed, int32_t start) {
     if (start == 0) {
