@@ -261,3 +261,130 @@ TEST(RecordView, CtrlPgDnWritesTheRowThatLeavesThePage) {
 
 }  // namespace
 }  // namespace recpad::test
+
+namespace recpad::test {
+namespace {
+
+const char* const usageCopybook =
+    "01 R.\n"
+    " 05 AMT   PIC S9(9)V99 COMP-3.\n"  // 1-6
+    " 05 QTY   PIC S9(3).\n"            // 7-9
+    " 05 CNT   PIC 9(4) COMP.\n"        // 10-11
+    " 05 NAT   PIC S9(4) COMP-5.\n"     // 12-13
+    " 05 NAME  PIC X(4).\n";            // 14-17
+constexpr int usageLength = 17;
+
+struct TypedCase {
+    std::string name;
+    int field;  // 0 for AMT, in the view's order
+    std::string typed;
+    std::string bytes;    // the field's bytes afterwards
+    std::string refusal;  // shown on the dialogue rows, or empty
+};
+
+// Enter on a field, the value, Enter: the page row takes the bytes, or the refusal is shown and
+// Esc leaves the prompt with nothing changed.
+TEST(RecordView, EnterTypesAValueIntoTheFieldsUsage) {
+    const std::string blank(usageLength, ' ');
+    const std::vector<TypedCase> cases = {
+        {"packed", 0, "-19.00", bytes({0, 0, 0, 1, 0x90, 0x0D}), ""},
+        {"packed, the largest", 0, "999999999.99", bytes({0x99, 0x99, 0x99, 0x99, 0x99, 0x9C}), ""},
+        {"packed, too many digits", 0, "1000000000", "      ",
+         "too many digits before the point (at most 9)"},
+        {"packed, too many after the point", 0, "1.001", "      ",
+         "too many digits after the point (at most 2)"},
+        {"zoned, overpunched minus as GnuCOBOL writes it", 1, "-12", bytes({'0', '1', 0x72}), ""},
+        {"zoned, not a digit", 1, "1X", "   ", "not a digit: 'X'"},
+        {"binary", 2, "1234", bytes({0x04, 0xD2}), ""},
+        {"binary, a sign for an unsigned field", 2, "-1", "  ", "a sign for an unsigned field"},
+        {"COMP-5, every bit", 3, "-1", bytes({0xFF, 0xFF}), ""},
+        {"text, padded", 4, "AB", "AB  ", ""},
+        {"text, too long", 4, "ABCDE", "    ", "text longer than the field (4 bytes)"},
+    };
+    for (const TypedCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        Scenario s;
+        s.writeFile("d.dat", blank + blank);
+        s.editor->layout = layoutOf(usageCopybook);
+        s.open("d.dat", std::to_string(usageLength)).press(ctrlQ).type("R");
+        s.press(key::down, c.field).press(key::enter).line(c.typed);
+        if (!c.refusal.empty()) s.press(key::esc);
+        std::string dialogue;
+        s.console.beforePoll = [&] {
+            for (int r = dialogueTop; r <= dialogueBottom; ++r)
+                if (s.rowTrimmed(r).starts_with("Refused")) dialogue = s.rowTrimmed(r);
+        };
+        s.press(key::esc).press(key::ctrl('K')).type("D");
+        s.run();
+        const Field& f = s.editor->layout.fields.at(std::size_t(c.field));
+        const std::string data = s.readFile("d.dat");
+        EXPECT_EQ(data.substr(std::size_t(f.start - 1), std::size_t(f.length)), c.bytes);
+        EXPECT_EQ(data.substr(std::size_t(usageLength)), blank);  // record 2 untouched
+        if (!c.refusal.empty()) {
+            EXPECT_EQ(dialogue, "Refused: " + c.refusal);
+        }
+        EXPECT_EQ(s.bells(), c.refusal.empty() ? 0 : 1);
+    }
+}
+
+}  // namespace
+}  // namespace recpad::test
+
+namespace recpad::test {
+namespace {
+
+// What becomes of record 1 after a typed value and the keys that follow; nothing is written but
+// by Ctrl-K D.
+struct AfterCase {
+    std::string name;
+    bool readOnly;
+    int codePage;
+    std::vector<ScriptKey> keys;  // in the view on NAME, after Enter
+    std::string name4;            // NAME's bytes in the page row afterwards
+    std::string message;          // the message field, trimmed
+};
+
+TEST(RecordView, ATypedValueIsAnEditOfTheRowUndoneReadOnlyRefusedAndInTheCodePage) {
+    const std::vector<AfterCase> cases = {
+        {"Esc at the prompt leaves with nothing done", false, 0,
+         support::seq({support::typed("AB"), {key::esc}}), "    ", ""},
+        {"Ctrl-C too", false, 0, support::seq({support::typed("AB"), {key::ctrl('C')}}), "    ",
+         ""},
+        {"Ctrl-U undoes it in one step", false, 0,
+         support::seq({support::typed("AB"), {key::enter, key::ctrl('U')}}), "    ",
+         "Undone: value, 0 left"},
+        {"Ctrl-Q U redoes it", false, 0,
+         support::seq({support::typed("AB"), {key::enter, key::ctrl('U'), ctrlQ, "U"}}), "AB  ",
+         "Redone: value, 0 left"},
+        {"read only: refused before the prompt", true, 0, {}, "    ", "READ ONLY"},
+        {"text in the code page, padded with its blanks", false, findCodePage("037"),
+         support::seq({support::typed("AB"), {key::enter}}), bytes({0xC1, 0xC2, 0x40, 0x40}), ""},
+        // Box-drawing 0xCE is a character of 437, and none of 037.
+        {"a character the code page cannot hold", false, findCodePage("037"),
+         support::seq({support::typed("A\xCE"), {key::enter, key::esc}}), std::string(4, '\x40'),
+         ""},
+    };
+    for (const AfterCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        Scenario s;
+        const std::string blank =
+            c.codePage == 0 ? std::string(usageLength, ' ') : std::string(usageLength, '\x40');
+        s.writeFile("d.dat", blank);
+        s.editor->layout = layoutOf(usageCopybook);
+        s.editor->readOnly = c.readOnly;
+        s.editor->codePage = c.codePage;
+        s.open("d.dat", std::to_string(usageLength)).press(ctrlQ).type("R");
+        s.press(key::down, 4).press(key::enter);
+        for (const ScriptKey& k : c.keys) s.press(k);
+        s.run();
+        EXPECT_EQ(s.editor->page.row(1).substr(13, 4), c.name4) << s.screen();
+        std::string message = s.row(messageRow).substr(messageColumn - 1, messageWidth);
+        message.erase(message.find_last_not_of(' ') + 1);
+        EXPECT_EQ(message, c.message);
+        EXPECT_EQ(s.readFile("d.dat"), blank);            // the end of input writes nothing
+        EXPECT_EQ(s.rowTrimmed(5).substr(0, 4), "NAME");  // back in the view
+    }
+}
+
+}  // namespace
+}  // namespace recpad::test
