@@ -75,8 +75,13 @@ bool takeSchema(const Options& options, const std::string& text, Layout& layout,
     return true;
 }
 
+void takeOrders(const Options& options, Layout& layout) {
+    layout.littleEndian = options.binaryOrder == "little";
+    layout.ieeeFloat = options.floatFormat == "ieee";
+}
+
 bool takeCopybook(const Options& options, const std::string& text, Layout& layout,
-                  std::string& problem) {
+                  CopybookReading* choices, std::string& problem) {
     CopybookReading reading = readCopybook(text);
     const std::string shown = "copybook " + shownArgument(*options.layout);
     if (!reading.problem.text.empty()) {
@@ -84,6 +89,12 @@ bool takeCopybook(const Options& options, const std::string& text, Layout& layou
                   std::to_string(reading.problem.at.column) + ": " +
                   shownArgument(reading.problem.text);
         return false;
+    }
+    if (choices != nullptr && reading.records.size() > 1 && !options.record &&
+        givenLength(options) == 0) {
+        for (CopybookRecord& r : reading.records) takeOrders(options, r.layout);
+        *choices = std::move(reading);
+        return true;
     }
     std::string fault;
     const int chosen =
@@ -93,20 +104,29 @@ bool takeCopybook(const Options& options, const std::string& text, Layout& layou
         return false;
     }
     layout = std::move(reading.records[std::size_t(chosen)].layout);
-    layout.littleEndian = options.binaryOrder == "little";
-    layout.ieeeFloat = options.floatFormat == "ieee";
+    takeOrders(options, layout);
     return true;
+}
+
+bool takeAnyLayout(const Options& options, Layout& layout, CopybookReading* choices,
+                   std::string& problem) {
+    if (!options.layout) return true;
+    std::string text;
+    problem = readLayoutFile(*options.layout, text);
+    if (!problem.empty()) return false;
+    if (looksLikeCopybook(text)) return takeCopybook(options, text, layout, choices, problem);
+    return takeSchema(options, text, layout, problem);
 }
 
 }  // namespace
 
 bool takeLayout(const Options& options, Layout& layout, std::string& problem) {
-    if (!options.layout) return true;
-    std::string text;
-    problem = readLayoutFile(*options.layout, text);
-    if (!problem.empty()) return false;
-    if (looksLikeCopybook(text)) return takeCopybook(options, text, layout, problem);
-    return takeSchema(options, text, layout, problem);
+    return takeAnyLayout(options, layout, nullptr, problem);
+}
+
+bool takeLayout(const Options& options, Layout& layout, CopybookReading& choices,
+                std::string& problem) {
+    return takeAnyLayout(options, layout, &choices, problem);
 }
 
 }  // namespace recpad

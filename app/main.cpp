@@ -105,7 +105,8 @@ int runWithoutEditor(Job& job, BatchOutcome (*run)(const Job&)) {
     return outcome.status;
 }
 
-int runEditor(const Options& options, const GivenAnswers& given, const Layout& layout) {
+int runEditor(const Options& options, const GivenAnswers& given, const Layout& layout,
+              const CopybookReading& choices) {
     Terminal terminal;
     terminal.start();
     Console console;
@@ -118,6 +119,7 @@ int runEditor(const Options& options, const GivenAnswers& given, const Layout& l
         editor.readOnly = options.readOnly;
         editor.codePage = codePageIndex(options);
         editor.layout = layout;
+        editor.layoutChoices = choices;
         runProgram(editor);
     } catch (const ProgramEnd& e) {
         end = e;
@@ -165,6 +167,7 @@ int main(int argc, char** argv) {
     BatchTransfer job;
     GuessCommand guess;
     Layout layout;
+    CopybookReading choices;  // several 01 levels, chosen by the length at its prompt
     CsvExport csv;
     ChangeCommand change;
     const bool batch = options.target.has_value();
@@ -178,7 +181,7 @@ int main(int argc, char** argv) {
         else if (options.change)
             takeChange(options, change, problem);
         else
-            takeAnswers(options, given, problem) && takeLayout(options, layout, problem);
+            takeAnswers(options, given, problem) && takeLayout(options, layout, choices, problem);
     }
     if (!problem.empty()) {
         std::cerr << usageError(problem) << "\n" << std::flush;
@@ -191,5 +194,5 @@ int main(int argc, char** argv) {
     if (options.guess) return runGuess(guess);
     if (options.csv || options.json) return runWithoutEditor(csv, runCsvExport);
     if (options.change) return runWithoutEditor(change, runChangeCommand);
-    return runEditor(options, given, layout);
+    return runEditor(options, given, layout, choices);
 }

@@ -2,6 +2,7 @@
 #pragma once
 
 #include <cstdint>
+#include <span>
 
 #include "base/keys.h"
 #include "editor/editor.h"
@@ -35,5 +36,19 @@ struct Command {
 };
 
 inline constexpr int helpWidth = 21;
+
+// The row of a single key (or of the control key standing in for it) in a table, or none.
+inline const Command* findIn(std::span<const Command> table, Key key) {
+    for (const Command& c : table)
+        if (c.second.empty() && (c.key == key || c.alias == key)) return &c;
+    return nullptr;
+}
+
+// The row of a pair: a prefix and its second key.
+inline const Command* findPairIn(std::span<const Command> table, Key prefix, Key second) {
+    for (const Command& c : table)
+        if (c.key == prefix && c.second == second && !second.empty()) return &c;
+    return nullptr;
+}
 
 }  // namespace recpad

@@ -2,27 +2,17 @@
 // table's to say (commands.cpp); what is the same for every command is done here, once.
 #include "editor/command_loop.h"
 
-#include "editor/block_commands.h"
+#include "editor/command_policy.h"
 #include "editor/commands.h"
 #include "editor/field_moves.h"
 #include "editor/horizontal.h"
 #include "editor/page_buffer.h"
 #include "editor/status_area.h"
-#include "editor/undo.h"
 #include "editor/window.h"
 
 namespace recpad {
 
 namespace {
-
-// The bell and "READ ONLY" in the message field, the cursor back in place.
-void refuseReadOnly(Editor& ed) {
-    ed.console.bell();
-    blankMessageField(ed);
-    ed.console.moveCursor(messageRow, messageColumn);
-    ed.console.printText("READ ONLY");
-    ed.console.moveCursor(ed.state.cursorRow, ed.state.cursorColumn);
-}
 
 char upperCase(unsigned char c) {
     return c >= 'a' && c <= 'z' ? char(c - 'a' + 'A') : char(c);
@@ -43,18 +33,12 @@ void runPrefix(Editor& ed, const Command& prefix) {
     if (const Command* pair = findPair(prefix.key, secondKey(ed))) run(ed, *pair);
 }
 
+// A prefix's pair is refused or not by its own row.
 void run(Editor& ed, const Command& c) {
-    if (ed.readOnly && c.readOnly == ReadOnly::refused) {
-        refuseReadOnly(ed);
-        return;
-    }
-    if (ed.readOnly && c.readOnly == ReadOnly::quits) quitEditing(ed);
     if (c.handler == nullptr)
         runPrefix(ed, c);
-    else if (c.undoKind != nullptr)
-        recordEdit(ed, c.handler, c.undoKind);
     else
-        c.handler(ed);
+        runHandler(ed, c);
 }
 
 // Every typed character and every byte from the blank up, 128-255 included, is text, typed

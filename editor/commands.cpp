@@ -14,6 +14,7 @@
 #include "editor/help_screen.h"
 #include "editor/horizontal.h"
 #include "editor/line_edit.h"
+#include "editor/record_view.h"
 #include "editor/undo.h"
 #include "editor/vertical.h"
 
@@ -37,6 +38,8 @@ constexpr Key letter(char c) {
 void help(Editor& ed) {
     showHelp(ed, commandTable());
 }
+
+void recordView(Editor& ed);
 
 constexpr Changes nothing = Changes::nothing, row = Changes::cursorRow, file = Changes::file,
                   view = Changes::view;
@@ -94,7 +97,7 @@ constexpr Command commands[] = {
     {ctrlKey('B'), none, none, returnToLengthPrompt, view, runs, nullptr, keeps, original,
      "Back to record length"},
     {ctrlKey('Q'), none, none, nullptr, nothing, runs, nullptr, literal, extension,
-     "Quick: F A U C N P"},
+     "Quick: F A U C N P R"},
     {ctrlKey('Q'), letter('F'), none, findText, view, runs, nullptr, literal, extension,
      "Find text or bytes"},
     // Its own undo: an edit per hit asked for, one step for a change without asking.
@@ -112,12 +115,22 @@ constexpr Command commands[] = {
      "Next field"},
     {ctrlKey('Q'), letter('P'), none, previousField, view, runs, nullptr, literal, extension,
      "Previous field"},
+    {ctrlKey('Q'), letter('R'), none, recordView, view, runs, nullptr, literal, extension,
+     "Record as its fields"},
     // A key of no command in the PC original: after Ctrl-P it still types 0 and 59.
     {ext(scan::f1), none, none, help, nothing, runs, nullptr, literal, extension, "This help"},
 };
 
 constexpr Command typing{none,    none,     none,    typeCharacter, row,
                          refused, "typing", literal, original,      "Typed into the record"};
+// Enter in the record view.
+constexpr Command fieldValue{none,    none,    none,    typeFieldValue, row,
+                             refused, "value", literal, extension,      "A field's new value"};
+
+// The record view reads its keys itself, and runs the rows of the table it needs.
+void recordView(Editor& ed) {
+    showRecordView(ed, commands, fieldValue);
+}
 constexpr Command literalTyping{none,    none,     none,    typeLiteral, row,
                                 refused, "Ctrl-P", literal, original,    "Typed as its bytes"};
 
@@ -128,15 +141,11 @@ std::span<const Command> commandTable() {
 }
 
 const Command* findCommand(Key key) {
-    for (const Command& c : commands)
-        if (c.second.empty() && (c.key == key || c.alias == key)) return &c;
-    return nullptr;
+    return findIn(commands, key);
 }
 
 const Command* findPair(Key prefix, Key second) {
-    for (const Command& c : commands)
-        if (c.key == prefix && c.second == second && !second.empty()) return &c;
-    return nullptr;
+    return findPairIn(commands, prefix, second);
 }
 
 const Command& typingCommand() {

@@ -8,6 +8,7 @@
 #include <limits>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "base/keys.h"
 #include "console/screen/console.h"
@@ -15,6 +16,7 @@
 #include "editor/screen_layout.h"
 #include "files/record_file.h"
 #include "records/change.h"
+#include "records/copybook.h"
 #include "records/find_request.h"
 #include "records/layout.h"
 #include "records/record_length.h"
@@ -91,6 +93,12 @@ struct Editor {
     bool repeatsChange = false;             // the last of the two was the change
     int codePage = 0;                       // records are shown and typed in it; 0 is 437
     Layout layout;  // the fields of a record, from --layout; none without it
+    // A copybook of several 01 levels given no LENGTH: the layout is chosen by the length.
+    CopybookReading layoutChoices;
+    // Room kept from key to key, so that showing the field under the cursor does not allocate.
+    std::vector<const Field*> fieldScratch;
+    std::string valueScratch;
+    const Field* valueField = nullptr;  // the record view's field whose value is typed
 };
 
 // The next key. pollKey waits for one itself; it answers nothing after a resize or a signal

@@ -1,43 +1,19 @@
 // A layout names the fields of every record; the cursor can move by them, and the status area
-// says which one it is in.
+// says which one it is in and, with a copybook, what it holds.
 #include "editor/field_moves.h"
 
 #include <algorithm>
+#include <array>
 #include <string>
 #include <vector>
 
 #include "editor/horizontal.h"
-#include "text/code_pages.h"
-#include "text/glyphs.h"
+#include "editor/record_fields.h"
+#include "editor/shown_text.h"
 
 namespace recpad {
 
 namespace {
-
-// A name from the layout file (UTF-8) as cells of the status area: each character as the code
-// page 437 byte that shows it, else as a byte of another code page that has it (each cell is
-// drawn in its own page), else '?', as is every control, so nothing in the file acts on the
-// console.
-std::vector<PageByte> shownName(const std::string& name) {
-    std::vector<PageByte> cells;
-    for (std::size_t at = 0; at < name.size();)
-        cells.push_back(pageByteShowing(readUtf8(name, at)).value_or(PageByte{0, '?'}));
-    return cells;
-}
-
-// Each run of cells of one code page at once.
-void printCells(Console& console, const std::vector<PageByte>& cells) {
-    for (std::size_t from = 0; from < cells.size();) {
-        std::string bytes;
-        const int page = cells[from].page;
-        for (; from < cells.size() && cells[from].page == page; ++from)
-            bytes += char(cells[from].byte);
-        if (page == 0)
-            console.printText(bytes);
-        else
-            console.printInCodePage(bytes, page);
-    }
-}
 
 void moveToFieldStart(Editor& ed, int32_t start) {
     if (start == 0) {
@@ -47,30 +23,82 @@ void moveToFieldStart(Editor& ed, int32_t start) {
     moveToRecordColumn(ed, start);
 }
 
+// A copybook's fields are those of the cursor's record; a CSV schema's are all its own.
+const std::vector<const Field*>& fieldsHere(Editor& ed) {
+    const std::string* record = cursorRecord(ed);
+    recordFields(ed, record ? *record : std::string_view(), ed.fieldScratch);
+    return ed.fieldScratch;
+}
+
+int32_t nextStart(Editor& ed, int32_t column) {
+    if (!ed.layout.copybook) return nextFieldStart(ed.layout, column);
+    int32_t best = 0;
+    for (const Field* f : fieldsHere(ed))
+        if (f->start > column && (best == 0 || f->start < best)) best = f->start;
+    return best;
+}
+
+int32_t previousStart(Editor& ed, int32_t column) {
+    if (!ed.layout.copybook) return previousFieldStart(ed.layout, column);
+    int32_t best = 0;
+    for (const Field* f : fieldsHere(ed))
+        if (f->start < column && f->start > best) best = f->start;
+    return best;
+}
+
+void showName(Editor& ed, const Field* f) {
+    std::array<PageByte, fieldWidth> cells;
+    cells.fill({0, ' '});
+    if (f != nullptr) {
+        const std::string range = " " + std::to_string(f->start) + "-" + std::to_string(f->end());
+        // The range is what tells the fields apart: a long name gives way to it.
+        const std::size_t room = cells.size() - range.size();
+        const std::size_t name = shownCells(f->name, std::span(cells).first(room), false);
+        for (std::size_t i = 0; i < range.size(); ++i)
+            cells[name + i] = {0, static_cast<unsigned char>(range[i])};
+    }
+    ed.console.moveCursor(fieldRow, fieldColumn);
+    printCells(ed.console, cells);
+}
+
+// Decoded from the page row, so that what was typed shows at once; blank in a gap and on a row
+// past the end of the file.
+void showValue(Editor& ed, const Field* f) {
+    std::array<PageByte, valueWidth> cells;
+    cells.fill({0, ' '});
+    const std::string* record = cursorRecord(ed);
+    if (f != nullptr && record != nullptr) {
+        displayValue(ed.valueScratch, ed.layout, *f, *record, sessionValueOptions(ed));
+        shownCells(ed.valueScratch, cells, true);
+    }
+    ed.console.moveCursor(valueRow, valueColumn);
+    printCells(ed.console, cells);
+}
+
 }  // namespace
+
+const Field* fieldUnderCursor(Editor& ed) {
+    const int32_t column = ed.state.recordColumn;
+    if (!ed.layout.copybook) return fieldAt(ed.layout, column);
+    for (const Field* f : fieldsHere(ed))
+        if (column >= f->start && column <= f->end()) return f;
+    return nullptr;
+}
 
 // No field further on (or no layout): the bell, as for any command that cannot run.
 void nextField(Editor& ed) {
-    moveToFieldStart(ed, nextFieldStart(ed.layout, ed.state.recordColumn));
+    moveToFieldStart(ed, nextStart(ed, ed.state.recordColumn));
 }
 
 void previousField(Editor& ed) {
-    moveToFieldStart(ed, previousFieldStart(ed.layout, ed.state.recordColumn));
+    moveToFieldStart(ed, previousStart(ed, ed.state.recordColumn));
 }
 
 void showField(Editor& ed) {
     if (ed.layout.fields.empty()) return;
-    std::vector<PageByte> cells;
-    if (const Field* f = fieldAt(ed.layout, ed.state.recordColumn)) {
-        cells = shownName(f->name);
-        const std::string range = " " + std::to_string(f->start) + "-" + std::to_string(f->end());
-        // The range is what tells the fields apart: a long name gives way to it.
-        cells.resize(std::min(cells.size(), std::size_t(fieldWidth) - range.size()));
-        for (char c : range) cells.push_back({0, static_cast<unsigned char>(c)});
-    }
-    cells.resize(std::size_t(fieldWidth), PageByte{0, ' '});
-    ed.console.moveCursor(fieldRow, fieldColumn);
-    printCells(ed.console, cells);
+    const Field* f = fieldUnderCursor(ed);
+    showName(ed, f);
+    if (ed.layout.copybook) showValue(ed, f);
 }
 
 }  // namespace recpad

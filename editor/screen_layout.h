@@ -41,5 +41,12 @@ inline constexpr int codePageWidth = 16;  // "Code page 8859-1"
 inline constexpr int fieldRow = totalsRow;
 inline constexpr int fieldColumn = 59;
 inline constexpr int fieldWidth = 22;  // to column 80
+// With a copybook, the value of the field under the cursor: between the widest record number
+// and the typing mode.
+inline constexpr int valueRow = positionRow;
+inline constexpr int valueColumn = 37;
+inline constexpr int valueWidth = 13;  // to column 49
+// A text cut to its room ends in this mark (code page 437's ») in the room's last column.
+inline constexpr unsigned char cutMark = 0xAF;
 
 }  // namespace recpad

@@ -70,6 +70,21 @@ void refuseForLayout(Editor& ed) {
     ed.console.printText(".", true);
 }
 
+// A copybook of several 01 levels takes the one of the length; none of it is refused with the
+// list of their lengths, and asked again.
+bool chooseLayout(Editor& ed, int32_t length) {
+    if (ed.layoutChoices.records.empty()) return true;
+    std::string problem;
+    const int chosen = chooseRecord(ed.layoutChoices, "", length, problem);
+    if (chosen < 0) {
+        ed.console.bell();
+        ed.console.printText(problem, true);
+        return false;
+    }
+    ed.layout = ed.layoutChoices.records[std::size_t(chosen)].layout;
+    return true;
+}
+
 // The answers besides a length, in either case, each with the list it prints before the
 // prompt comes again.
 struct ListAnswer {
@@ -101,6 +116,7 @@ bool askRecordLength(Editor& ed) {
         // Compared before rounding, so 2048.2 is refused and 0.7 too; no number reads as 0.
         const double value = numberValue(st.recordLengthText);
         if (!(value >= 1 && value <= maxEditRecordLength)) return false;
+        if (!chooseLayout(ed, toInteger(value))) continue;
         if (fieldPastRecord(ed.layout, toInteger(value)) != nullptr) {
             refuseForLayout(ed);
             continue;

@@ -143,13 +143,25 @@ std::vector<const Condition*> conditionsHolding(const Layout& layout, const Fiel
 
 std::string displayValue(const Layout& layout, const Field& field, std::string_view record,
                          const ValueOptions& options) {
-    if (fieldUnused(layout, field, record, options)) return "unused";
     std::string text;
-    const ValueFault fault = appendValue(text, field, record, options);
-    if (fault.faulty()) return "INVALID: " + faultText(fault);
-    for (const Condition* c : conditionsHolding(layout, field, record, options))
-        text += " " + c->name;
+    displayValue(text, layout, field, record, options);
     return text;
+}
+
+void displayValue(std::string& out, const Layout& layout, const Field& field,
+                  std::string_view record, const ValueOptions& options) {
+    out.clear();
+    if (fieldUnused(layout, field, record, options)) {
+        out = "unused";
+        return;
+    }
+    const ValueFault fault = appendValue(out, field, record, options);
+    if (fault.faulty()) {
+        out = "INVALID: " + faultText(fault);
+        return;
+    }
+    for (const Condition* c : conditionsHolding(layout, field, record, options))
+        out += " " + c->name;
 }
 
 FieldValueAt fieldValueAt(const Layout& layout, std::string_view record, int32_t column,

@@ -73,6 +73,10 @@ std::vector<const Condition*> conditionsHolding(const Layout& layout, const Fiel
 // names of the 88 levels that hold follow the value.
 std::string displayValue(const Layout& layout, const Field& field, std::string_view record,
                          const ValueOptions& options);
+// The same into `out`, emptied first: a string kept from call to call keeps its room, so a
+// value shown once a key makes no allocation unless it is invalid or an 88 level holds.
+void displayValue(std::string& out, const Layout& layout, const Field& field,
+                  std::string_view record, const ValueOptions& options);
 
 struct FieldValueAt {
     const Field* field = nullptr;  // null in bytes no elementary field names

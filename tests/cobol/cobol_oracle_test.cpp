@@ -4,6 +4,7 @@
 // encoding of each value the bytes the program wrote.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -401,6 +402,89 @@ TEST(CobolOracle, EveryUsageInNativeOrderAndIeeeFloatsAsCobcWritesThemOnThisMach
 
 TEST(CobolOracle, BigEndianBinaryAndTheEbcdicStyleOverpunchOfAsciiFiles) {
     checkFlavour({"big-endian", "-fsign=EBCDIC", "", ValueOptions{}, false, false});
+}
+
+}  // namespace
+}  // namespace recpad
+
+namespace recpad {
+namespace {
+
+// Records 1-6 (zero, the largest values, the smallest, three at random) typed field by field
+// into recpad's record view, keys read from standard input: the file must end as the COBOL
+// program wrote it, and --csv give the values back. The fields it cannot judge, and the
+// floating-point ones (typed text is not what cobc's MOVE rounds), keep the program's bytes.
+void checkTypedValues() {
+    if (!haveCobc()) GTEST_SKIP() << "cobc (GnuCOBOL) is not installed";
+    const Flavour flavour{"native",
+                          "-fbinary-byteorder=native",
+                          "--binary-order little --float ieee",
+                          ValueOptions{true, true},
+                          true,
+                          true};
+    Oracle o;
+    const std::string cd = "cd '" + o.dir.path + "' && ";
+    const Run compiled = run(cd + "cobc -x -fbinary-size=2-4-8 " + flavour.cobcOptions +
+                             " -o oracle oracle.cob 2>&1");
+    ASSERT_EQ(compiled.status, 0) << compiled.out;
+    ASSERT_EQ(run(cd + "./oracle >/dev/null").status, 0);
+    constexpr int typedRecords = 6;
+    const auto length = std::size_t(o.layout.recordLength);
+    const std::string written = o.dir.read("out.dat").substr(0, typedRecords * length);
+
+    std::string start = written, keys;
+    for (int n = 0; n < typedRecords; ++n) {
+        keys += "\x1b[H\x11R";  // Home, Ctrl-Q R: the view on the first field
+        bool first = true;
+        for (const Field& f : o.layout.fields) {
+            if (f.renames || !inFirstAlternatives(o.layout, f.alternative)) continue;
+            if (!first) keys += "\x1b[B";  // Down
+            first = false;
+            const auto column = std::find(o.columns.fields.begin(), o.columns.fields.end(), &f);
+            if (column == o.columns.fields.end() || !judged(f, flavour) || isFloat(f)) continue;
+            const Known& k =
+                o.known[std::size_t(n)][std::size_t(column - o.columns.fields.begin())];
+            start.replace(std::size_t(n) * length + std::size_t(f.start - 1), std::size_t(f.length),
+                          std::size_t(f.length), ' ');
+            keys += "\r" + (f.type.isNumber() ? k.typed : k.text) + "\r";
+        }
+        keys += "\x11R\x1b[B";  // back to the window, the next record
+    }
+    keys +=
+        "\x0b"
+        "D";  // Ctrl-K D
+    o.dir.write("typed.dat", start);
+    o.dir.write("keys", keys);
+    const std::string recpad = std::string("'") + RECPAD_BINARY + "' " + flavour.recpadOptions +
+                               " -l '" + o.dir.file("every_usage.cpy") + "' '" +
+                               o.dir.file("typed.dat") + "' " + std::to_string(length);
+    const Run edited = run(recpad + " <'" + o.dir.file("keys") + "' >/dev/null 2>&1");
+    ASSERT_EQ(edited.status, 0);
+    const std::string result = o.dir.read("typed.dat");
+    for (int n = 0; n < typedRecords; ++n)
+        for (const Field* f : o.columns.fields) {
+            const auto at = std::size_t(n) * length + std::size_t(f->start - 1);
+            EXPECT_EQ(result.substr(at, std::size_t(f->length)),
+                      written.substr(at, std::size_t(f->length)))
+                << f->name << " of record " << n + 1;
+        }
+    const std::vector<std::string> csvLines = lines(run(recpad + " --csv").out);
+    ASSERT_EQ(csvLines.size(), std::size_t(typedRecords) + 1);
+    for (int n = 0; n < typedRecords; ++n) {
+        const std::vector<std::string> cells = split(csvLines[std::size_t(n) + 1], ',');
+        ASSERT_EQ(cells.size(), o.columns.fields.size());
+        for (std::size_t i = 0; i < cells.size(); ++i) {
+            const Field& f = *o.columns.fields[i];
+            if (!judged(f, flavour) || isFloat(f)) continue;
+            const Known& k = o.known[std::size_t(n)][i];
+            EXPECT_EQ(f.type.isNumber() ? normal(cells[i]) : cells[i], k.text)
+                << f.name << " of record " << n + 1;
+        }
+    }
+}
+
+TEST(CobolOracle, ValuesTypedInTheRecordViewGiveTheBytesTheProgramWrites) {
+    checkTypedValues();
 }
 
 }  // namespace
