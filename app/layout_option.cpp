@@ -8,6 +8,7 @@
 #include <cstring>
 
 #include "records/copybook.h"
+#include "records/record_types.h"
 
 namespace recpad {
 
@@ -54,6 +55,12 @@ bool takeSchema(const Options& options, const std::string& text, Layout& layout,
                   shownArgument(*options.layout) + " is a CSV schema";
         return false;
     }
+    if (!options.types.empty() || options.check) {
+        problem = std::string(options.check ? "--check" : "--type") +
+                  " goes with a copybook, and " + shownArgument(*options.layout) +
+                  " is a CSV schema";
+        return false;
+    }
     LayoutReading reading = readLayout(text);
     int line = reading.problemLine;
     std::string fault = reading.problem;
@@ -95,6 +102,13 @@ bool takeCopybook(const Options& options, const std::string& text, Layout& layou
     layout = std::move(reading.records[std::size_t(chosen)].layout);
     layout.littleEndian = options.binaryOrder == "little";
     layout.ieeeFloat = options.floatFormat == "ieee";
+    for (const std::string& rule : options.types) {
+        fault = addTypeRule(layout, rule, codePageIndex(options));
+        if (!fault.empty()) {
+            problem = "--type " + shownArgument(rule) + ": " + shownArgument(fault);
+            return false;
+        }
+    }
     return true;
 }
 
