@@ -12,6 +12,7 @@
 #include "editor/find.h"
 #include "editor/help_screen.h"
 #include "editor/horizontal.h"
+#include "editor/invalid_find.h"
 #include "editor/line_edit.h"
 #include "editor/undo.h"
 #include "editor/vertical.h"
@@ -107,6 +108,8 @@ constexpr Command commands[] = {
      "Next field"},
     {ctrlKey('Q'), letter('P'), none, previousField, view, runs, nullptr, literal, extension,
      "Previous field"},
+    {ctrlKey('Q'), letter('I'), none, findInvalidValue, view, runs, nullptr, literal, extension,
+     "Next invalid value"},
     // A key of no command in the PC original: after Ctrl-P it still types 0 and 59.
     {ext(scan::f1), none, none, help, nothing, runs, nullptr, literal, extension, "This help"},
 };

@@ -8,6 +8,7 @@
 #include <limits>
 #include <optional>
 #include <string>
+#include <utility>
 
 #include "base/keys.h"
 #include "console/screen/console.h"
@@ -81,6 +82,8 @@ struct Editor {
     std::optional<FindRequest> lastFind;  // what Ctrl-L finds again
     int codePage = 0;                     // records are shown and typed in it; 0 is 437
     Layout layout;                        // the fields of a record, from --layout; none without it
+    // Record and column where Ctrl-Q I last landed: from there it goes on past that field.
+    std::pair<int32_t, int32_t> lastInvalid{0, 0};
 };
 
 // The next key. pollKey waits for one itself; it answers nothing after a resize or a signal

@@ -5,11 +5,11 @@
 #include "editor/find.h"
 
 #include <algorithm>
-#include <chrono>
 #include <cstdint>
 #include <optional>
 #include <string>
 
+#include "editor/search_progress.h"
 #include "editor/status_area.h"
 #include "editor/vertical.h"
 #include "editor/window.h"
@@ -20,8 +20,6 @@ namespace recpad {
 
 namespace {
 
-using Clock = std::chrono::steady_clock;
-
 struct Outcome {
     enum class Kind { hit, notFound, cancelled } kind = Kind::notFound;
     int32_t record = 0;
@@ -31,31 +29,6 @@ struct Outcome {
 Outcome hitAt(int64_t record, std::size_t offset) {
     return {Outcome::Kind::hit, int32_t(record), int32_t(offset + 1)};
 }
-
-// Quiet for the first quarter of a second, then the record reached and where that is in the
-// file, ten times a second; the keyboard is asked for a cancel at every block.
-class Progress {
-  public:
-    explicit Progress(Editor& e) : ed(e), due(Clock::now() + std::chrono::milliseconds(250)) {}
-
-    // False when the user cancelled.
-    bool goOn(int64_t reached) {
-        if (ed.console.cancelKeyTyped()) return false;
-        const Clock::time_point now = Clock::now();
-        if (now < due) return true;
-        due = now + std::chrono::milliseconds(100);
-        const int64_t count = std::max<int32_t>(ed.state.recordCount, 1);
-        ed.console.moveCursor(messageRow, messageColumn);
-        ed.console.printText("Searching");
-        ed.console.printNumber(int32_t(reached));
-        ed.console.printText(std::to_string(reached * 100 / count) + "%   ");
-        return true;
-    }
-
-  private:
-    Editor& ed;
-    Clock::time_point due;
-};
 
 // Record r of the page, as far as it lies within the record length.
 std::string_view pageRecord(Editor& ed, int64_t r) {
@@ -98,7 +71,7 @@ Outcome searchForward(Editor& ed, RecordScanner& scan, bool pastCursor) {
         if (at != RecordScanner::none) return hitAt(r, at);
     }
     const auto length = std::size_t(st.recordLength);
-    Progress progress(ed);
+    SearchProgress progress(ed);
     RecordMap map(ed.dataFile);
     for (int64_t next = lastOnPage(st) + 1; next <= st.recordCount;) {
         if (!progress.goOn(next)) return {Outcome::Kind::cancelled};
@@ -150,7 +123,7 @@ Outcome searchBackward(Editor& ed, RecordScanner& scan) {
         if (at != RecordScanner::none) return hitAt(r, at);
     }
     const auto length = std::size_t(st.recordLength);
-    Progress progress(ed);
+    SearchProgress progress(ed);
     RecordMap map(ed.dataFile);
     int64_t want = int64_t{2048} * 1024 / st.recordLength + 1;
     for (int64_t end = int64_t{st.topRecord} - 1; end >= 1;) {
