@@ -3,6 +3,7 @@
 #include <fcntl.h>
 #include <unistd.h>
 
+#include <chrono>
 #include <cstdint>
 #include <regex>
 #include <set>
@@ -66,8 +67,13 @@ TEST(InvalidFind, CtrlQIOverFourGibibytesShowsProgressStopsAtEscAndLandsOnTheVal
             return progress.size() >= 2;
         },
         "the search's progress, twice", std::chrono::seconds(60)));
+    const auto sent = std::chrono::steady_clock::now();
     s.sendKeys(key::esc);
     ASSERT_TRUE(s.waitForText(22, "Cancelled", std::chrono::seconds(10)));
+    // Told, not asserted: bench/README.md gives the figure.
+    RecordProperty("cancel_ms", int(std::chrono::duration_cast<std::chrono::milliseconds>(
+                                        std::chrono::steady_clock::now() - sent)
+                                        .count()));
     EXPECT_TRUE(s.waitForText(23, "Current record #:   1"));
     EXPECT_EQ(s.cursor().row, 1);
     EXPECT_EQ(s.cursor().column, 1);
