@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "editor/horizontal.h"
+#include "records/record_types.h"
 #include "text/code_pages.h"
 #include "text/glyphs.h"
 
@@ -61,7 +62,9 @@ void previousField(Editor& ed) {
 void showField(Editor& ed) {
     if (ed.layout.fields.empty()) return;
     std::vector<PageByte> cells;
-    if (const Field* f = fieldAt(ed.layout, ed.state.recordColumn)) {
+    const int32_t column = ed.state.recordColumn;
+    const Field* of = recordFieldAt(ed.layout, ed.page.row(ed.state.cursorRow), column);
+    if (const Field* f = of ? of : fieldAt(ed.layout, column)) {
         cells = shownName(f->name);
         const std::string range = " " + std::to_string(f->start) + "-" + std::to_string(f->end());
         // The range is what tells the fields apart: a long name gives way to it.
