@@ -41,14 +41,8 @@ struct Checker {
     explicit Checker(const CheckJob& checkJob)
         : job(checkJob),
           values(valueOptions(job.layout, job.codePage)),
-          tally(job.layout.fields.size()) {
-        const std::size_t types = std::max<std::size_t>(1, job.layout.types.groups.size());
-        for (std::size_t t = 0; t < types; ++t) {
-            ValueColumns c = valueColumns(job.layout, int32_t(t));
-            std::erase_if(c.fields, [&](const Field* f) { return !canBeInvalid(*f, values); });
-            columns.push_back(std::move(c));
-        }
-    }
+          columns(checkedColumns(job.layout, values)),
+          tally(job.layout.fields.size()) {}
 
     void record(std::string_view bytes, int64_t number) {
         if (isDeleted(bytes)) return;

@@ -33,14 +33,8 @@ struct Checker {
     ValueOptions values;
     std::vector<ValueColumns> columns;
 
-    Checker(const Layout& l, int codePage) : layout(l), values(valueOptions(l, codePage)) {
-        const std::size_t types = std::max<std::size_t>(1, l.types.groups.size());
-        for (std::size_t t = 0; t < types; ++t) {
-            ValueColumns c = valueColumns(l, int32_t(t));
-            std::erase_if(c.fields, [&](const Field* f) { return !canBeInvalid(*f, values); });
-            columns.push_back(std::move(c));
-        }
-    }
+    Checker(const Layout& l, int codePage)
+        : layout(l), values(valueOptions(l, codePage)), columns(checkedColumns(l, values)) {}
 
     // The record's first invalid value from record column `from` on, or null.
     const Field* firstInvalid(std::string_view record, int32_t from, ValueFault& fault) const {

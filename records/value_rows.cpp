@@ -132,6 +132,17 @@ char* writeCsvValues(char* out, const Layout& layout, const ValueColumns& column
     return out;
 }
 
+std::vector<ValueColumns> checkedColumns(const Layout& layout, const ValueOptions& options) {
+    std::vector<ValueColumns> all;
+    const std::size_t types = std::max<std::size_t>(1, layout.types.groups.size());
+    for (std::size_t t = 0; t < types; ++t) {
+        ValueColumns c = valueColumns(layout, int32_t(t));
+        std::erase_if(c.fields, [&](const Field* f) { return !canBeInvalid(*f, options); });
+        all.push_back(std::move(c));
+    }
+    return all;
+}
+
 int32_t firstInvalidValue(const Layout& layout, const ValueColumns& columns,
                           std::string_view record, const ValueOptions& options, ValueFault& fault,
                           int32_t fromColumn) {

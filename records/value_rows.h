@@ -34,6 +34,10 @@ char* writeCsvValues(char* out, const Layout& layout, const ValueColumns& column
 char* writeJsonValues(char* out, const Layout& layout, const ValueColumns& columns,
                       std::string_view record, const ValueOptions& options, int64_t& invalid);
 
+// For each record type (one without types), the columns whose bytes can hold an invalid value:
+// what a check of a whole file decodes.
+std::vector<ValueColumns> checkedColumns(const Layout& layout, const ValueOptions& options);
+
 // The first column of the record whose value is invalid, with its fault; -1 when every value
 // is valid. Only columns that start at record column `fromColumn` or later are looked at. No
 // allocation: for a check of a whole file.
