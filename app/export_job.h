@@ -17,6 +17,7 @@ struct CsvExport {
     Layout layout;             // a column per field, and a header row; none: the record whole
     bool json = false;         // JSON Lines instead of CSV
     RecordRange range;         // --records: the records written, counted from 1
+    int32_t csvType = 0;       // with record types, the one --csv writes (--csv-type)
     // The end signal that has come since the last call, or 0; asked between blocks.
     int (*takeEndSignal)() = nullptr;
 };

@@ -8,6 +8,7 @@
 #include <cstring>
 
 #include "records/copybook.h"
+#include "records/record_types.h"
 
 namespace recpad {
 
@@ -54,6 +55,12 @@ bool takeSchema(const Options& options, const std::string& text, Layout& layout,
                   shownArgument(*options.layout) + " is a CSV schema";
         return false;
     }
+    if (!options.types.empty() || options.check) {
+        problem = std::string(options.check ? "--check" : "--type") +
+                  " goes with a copybook, and " + shownArgument(*options.layout) +
+                  " is a CSV schema";
+        return false;
+    }
     LayoutReading reading = readLayout(text);
     int line = reading.problemLine;
     std::string fault = reading.problem;
@@ -75,9 +82,15 @@ bool takeSchema(const Options& options, const std::string& text, Layout& layout,
     return true;
 }
 
-void takeOrders(const Options& options, Layout& layout) {
+// The byte order, the float format and the record types: the problem, or empty.
+std::string takeOrders(const Options& options, Layout& layout) {
     layout.littleEndian = options.binaryOrder == "little";
     layout.ieeeFloat = options.floatFormat == "ieee";
+    for (const std::string& rule : options.types) {
+        const std::string fault = addTypeRule(layout, rule, codePageIndex(options));
+        if (!fault.empty()) return "--type " + shownArgument(rule) + ": " + shownArgument(fault);
+    }
+    return {};
 }
 
 bool takeCopybook(const Options& options, const std::string& text, Layout& layout,
@@ -92,7 +105,19 @@ bool takeCopybook(const Options& options, const std::string& text, Layout& layou
     }
     if (choices != nullptr && reading.records.size() > 1 && !options.record &&
         givenLength(options) == 0) {
-        for (CopybookRecord& r : reading.records) takeOrders(options, r.layout);
+        // The rules of --type hold for the 01 levels that have their fields; the length
+        // chooses among them later.
+        std::string fault;
+        bool anyTaken = false;
+        for (CopybookRecord& r : reading.records) {
+            const std::string rFault = takeOrders(options, r.layout);
+            anyTaken = anyTaken || rFault.empty();
+            if (fault.empty()) fault = rFault;
+        }
+        if (!anyTaken) {
+            problem = fault;
+            return false;
+        }
         *choices = std::move(reading);
         return true;
     }
@@ -104,7 +129,10 @@ bool takeCopybook(const Options& options, const std::string& text, Layout& layou
         return false;
     }
     layout = std::move(reading.records[std::size_t(chosen)].layout);
-    takeOrders(options, layout);
+    if (fault = takeOrders(options, layout); !fault.empty()) {
+        problem = fault;
+        return false;
+    }
     return true;
 }
 

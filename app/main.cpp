@@ -7,6 +7,7 @@
 
 #include "app/batch_transfer.h"
 #include "app/change_command.h"
+#include "app/check_command.h"
 #include "app/csv_export.h"
 #include "app/guess_command.h"
 #include "app/layout_option.h"
@@ -20,6 +21,7 @@
 #include "editor/editor.h"
 #include "editor/startup.h"
 #include "files/record_file.h"
+#include "records/record_types.h"
 #include "text/code_pages.h"
 #include "text/glyphs.h"
 
@@ -80,6 +82,19 @@ bool takeExport(const Options& options, CsvExport& job, std::string& problem) {
     job.codePage = codePageIndex(options);
     job.json = options.json;
     if (options.records) job.range = *readRecordRange(*options.records);  // checked
+    if (options.csvType) job.csvType = findType(job.layout, *options.csvType);
+    if (job.csvType < 0)
+        problem = "--csv-type " + shownArgument(*options.csvType) + " names no type of --type";
+    return job.csvType >= 0;
+}
+
+bool takeCheck(const Options& options, CheckJob& job, std::string& problem) {
+    std::optional<std::string> file = takeName(*options.fileName, "FILE", problem);
+    if (!file || !takeLayout(options, job.layout, problem)) return false;
+    job.fileName = *file;
+    job.fileShown = shownArgument(*options.fileName);
+    job.recordLength = std::stoi(*options.recordLength);  // checked: 1 to 2048
+    job.codePage = codePageIndex(options);
     return true;
 }
 
@@ -170,6 +185,7 @@ int main(int argc, char** argv) {
     CopybookReading choices;  // several 01 levels, chosen by the length at its prompt
     CsvExport csv;
     ChangeCommand change;
+    CheckJob check;
     const bool batch = options.target.has_value();
     if (problem.empty() && !options.help && !options.version && !options.listKeys) {
         if (batch)
@@ -180,6 +196,8 @@ int main(int argc, char** argv) {
             takeExport(options, csv, problem);
         else if (options.change)
             takeChange(options, change, problem);
+        else if (options.check)
+            takeCheck(options, check, problem);
         else
             takeAnswers(options, given, problem) && takeLayout(options, layout, choices, problem);
     }
@@ -194,5 +212,6 @@ int main(int argc, char** argv) {
     if (options.guess) return runGuess(guess);
     if (options.csv || options.json) return runWithoutEditor(csv, runCsvExport);
     if (options.change) return runWithoutEditor(change, runChangeCommand);
+    if (options.check) return runWithoutEditor(check, runCheck);
     return runEditor(options, given, layout, choices);
 }

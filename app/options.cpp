@@ -42,6 +42,12 @@ const auto options = std::to_array<OptionEntry>({
      &Options::binaryOrder},
     {'\0', "float", "FORMAT", "copybook COMP-1 and COMP-2: ibm (default) or ieee", nullptr,
      &Options::floatFormat},
+    {'\0', "type", "FIELD=VALUE:GROUP", "records whose FIELD holds VALUE are of GROUP", nullptr,
+     nullptr, &Options::types},
+    {'\0', "csv-type", "GROUP", "with --csv and --type: only the records of type GROUP", nullptr,
+     &Options::csvType},
+    {'\0', "check", nullptr, "count FILE's invalid copybook values and exit", &Options::check,
+     nullptr},
     // --change and what goes with it
     {'\0', "change", "FIND=REPLACEMENT", "change every FIND in FILE's records and exit", nullptr,
      &Options::change},
@@ -107,12 +113,17 @@ struct Reader {
     void run();
 };
 
-// An option given twice is a fault: the last one winning would hide a slip in a script.
+// An option given twice is a fault: the last one winning would hide a slip in a script. Only a
+// row that says it is repeated (--type) takes each of its values.
 void Reader::apply(const OptionEntry& entry, std::string_view value) {
+    Options& o = result.options;
+    if (entry.repeated) {
+        (o.*entry.repeated).emplace_back(value);
+        return;
+    }
     bool& seen = given[std::size_t(&entry - options.data())];
     if (seen) return fail("option " + optionName(entry) + " is given twice");
     seen = true;
-    Options& o = result.options;
     if (entry.flag) o.*entry.flag = true;
     if (entry.value) o.*entry.value = std::string(value);
 }
@@ -189,6 +200,7 @@ std::string checkChange(const Options& o) {
     }
     if (o.target || o.guess || o.csv) return "--change goes without --transfer, --guess and --csv";
     if (o.json) return "--change and --json go each on its own";
+    if (!o.types.empty()) return "--type does not go with --change";
     if (o.readOnly && !o.dryRun) return "--change writes FILE, which --read-only forbids";
     if (!givenLength(o)) return "--change needs FILE and its record LENGTH";
     return {};
@@ -212,6 +224,18 @@ std::string checkExport(const Options& o) {
         return "--float " + quoted(*o.floatFormat) + " is neither ibm nor ieee";
     if ((o.record || o.binaryOrder || o.floatFormat) && !o.layout)
         return "--record, --binary-order and --float go with a copybook given by --layout";
+    if (!o.types.empty() && !o.layout) return "--type goes with a copybook given by --layout";
+    if (o.csvType && (!o.csv || o.types.empty())) return "--csv-type goes with --csv and --type";
+    return {};
+}
+
+// --check: a batch command of its own, over a copybook.
+std::string checkCheck(const Options& o) {
+    if (!o.check) return {};
+    if (o.csv || o.json || o.change || o.target || o.guess || o.records)
+        return "--check goes without --csv, --json, --change, --transfer, --guess and --records";
+    if (!o.layout) return "--check needs a copybook given by --layout";
+    if (!givenLength(o)) return "--check needs FILE and its record LENGTH";
     return {};
 }
 
@@ -231,6 +255,7 @@ std::string checkCombination(const Options& o) {
         if (!o.fileName) return "--guess needs FILE";
         if (o.recordLength) return "--guess takes FILE only, no LENGTH";
     }
+    if (std::string p = checkCheck(o); !p.empty()) return p;
     if (std::string p = checkExport(o); !p.empty()) return p;
     if (!o.target) return {};
     if (o.target->empty()) return "the TARGET of --transfer is empty";
@@ -325,6 +350,7 @@ std::string helpText() {
     std::string text =
         "Usage: recpad [OPTIONS] [FILE [LENGTH]]\n"
         "       recpad --csv|--json [-c CP] [-l LAYOUT] [--records FROM-TO] FILE LENGTH\n"
+        "       recpad --check -l COPYBOOK [--type FIELD=VALUE:GROUP]... FILE LENGTH\n"
         "       recpad --change FIND=REPLACEMENT [--columns n-m|FIELD] [--hex]\n"
         "              [--any-case] [--dry-run] [-c CP] [-l LAYOUT] FILE LENGTH\n"
         "Edit FILE, a data file of fixed-length records of LENGTH bytes (1-2048, or C to\n"

@@ -6,6 +6,7 @@
 #include <span>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace recpad {
 
@@ -27,6 +28,9 @@ struct Options {
     std::optional<std::string> record;        // --record: the copybook's 01 level to use
     std::optional<std::string> binaryOrder;   // --binary-order: big or little
     std::optional<std::string> floatFormat;   // --float: ibm or ieee
+    std::vector<std::string> types;           // --type FIELD=VALUE:GROUP, each one given
+    std::optional<std::string> csvType;       // --csv-type: the type --csv writes
+    bool check = false;                       // --check: FILE's invalid values, and exit
     // --change and what goes with it
     std::optional<std::string> change;   // FIND=REPLACEMENT
     std::optional<std::string> columns;  // --columns: n-m, n- or a field of the layout
@@ -52,6 +56,9 @@ struct OptionEntry {
     const char* help;                            // one line for --help and the README
     bool Options::*flag;                         // set by a flag
     std::optional<std::string> Options::*value;  // or: takes the value
+    // Or: takes a value each time it is given, the one kind of option that may be given more
+    // than once (--type); every other option given twice is a usage error.
+    std::vector<std::string> Options::*repeated = nullptr;
 };
 
 std::span<const OptionEntry> optionTable();

@@ -11,6 +11,7 @@
 #include <thread>
 #include <vector>
 
+#include "records/record_types.h"
 #include "records/value_rows.h"
 
 namespace recpad {
@@ -25,18 +26,26 @@ struct RowMaker {
     const CsvExport& job;
     Layout wholeRecord;  // JSON without a layout: the record as one value
     const Layout* layout = nullptr;
-    ValueColumns columns;
+    std::vector<ValueColumns> columns;  // per record type; one without types
     ValueOptions values;
     std::size_t maxRow = 0;
+    bool typed = false;  // records of several types
 
     explicit RowMaker(const CsvExport& exportJob) : job(exportJob) {
         wholeRecord.fields = {Field("record", 1, job.recordLength)};
         wholeRecord.fields[0].type.blanksKept = true;  // as --csv writes a record whole
         layout = job.layout.fields.empty() ? &wholeRecord : &job.layout;
-        columns = valueColumns(*layout);
+        typed = layout->types.set >= 0;
+        const std::size_t types = typed ? layout->types.groups.size() : 1;
+        for (std::size_t t = 0; t < types; ++t) {
+            columns.push_back(valueColumns(*layout, int32_t(t)));
+            maxRow =
+                std::max(maxRow, job.json ? columns.back().maxJsonRow : columns.back().maxCsvRow);
+        }
         values = valueOptions(*layout, job.codePage);
-        maxRow = job.json ? columns.maxJsonRow : columns.maxCsvRow;
     }
+    // The columns of the header: those of the records --csv writes.
+    const ValueColumns& csvColumns() const { return columns[std::size_t(job.csvType)]; }
     RowMaker(const RowMaker&) = delete;
     RowMaker& operator=(const RowMaker&) = delete;
 
@@ -48,10 +57,13 @@ struct RowMaker {
         for (std::size_t at = 0; at + length <= records.size(); at += length) {
             const std::string_view record = records.substr(at, length);
             if (isDeleted(record)) continue;
+            const int32_t type = typed ? recordType(*layout, record) : 0;
+            if (!job.json && type != job.csvType) continue;
             if (out.size() - used < maxRow) out.resize(std::max(2 * out.size(), used + maxRow));
             char* begin = out.data() + used;
-            char* end = job.json ? writeJsonValues(begin, *layout, columns, record, values, invalid)
-                                 : writeCsvValues(begin, *layout, columns, record, values, invalid);
+            const ValueColumns& c = columns[std::size_t(type)];
+            char* end = job.json ? writeJsonValues(begin, *layout, c, record, values, invalid)
+                                 : writeCsvValues(begin, *layout, c, record, values, invalid);
             used += std::size_t(end - begin);
         }
         out.resize(used);
@@ -143,7 +155,7 @@ void readChunk(RecordFile& data, int64_t first, int64_t count, int32_t length, s
 BatchOutcome exportValues(const CsvExport& job, RecordFile& data, RecordRange range,
                           ProgressLine& progress, int64_t& invalid) {
     const RowMaker maker(job);
-    if (!job.json && !writeOutput(valueCsvHeader(maker.columns))) return {0, SIGPIPE};
+    if (!job.json && !writeOutput(valueCsvHeader(maker.csvColumns()))) return {0, SIGPIPE};
     const int64_t perChunk = std::max<int64_t>(1, int64_t(chunkBytes) / job.recordLength);
     const int64_t total = std::max<int64_t>(0, range.last - range.first + 1);
     const int64_t chunks = (total + perChunk - 1) / perChunk;

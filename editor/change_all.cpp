@@ -26,7 +26,7 @@ constexpr const char* undoKind = "Ctrl-Q A";
 struct Run {
     const RecordChanger& changer;
     ChangeCounts& counts;
-    Progress progress;
+    SearchProgress progress;
     RecordPatches patches;
     bool undoable = true;
 };
@@ -128,7 +128,7 @@ int64_t changeSpan(Editor& ed, Run& run, const ChangeSpan& span) {
 
 ChangeAllEnd changeAll(Editor& ed, const RecordChanger& changer, const ChangeSpan& span,
                        ChangeCounts& counts) {
-    Run run{changer, counts, Progress(ed, "Changing"), {}, true};
+    Run run{changer, counts, SearchProgress(ed, "Changing"), {}, true};
     const ChangeAllEnd end{changeSpan(ed, run, span), run.undoable};
     if (run.undoable && !run.patches.empty()) keepManyRecords(ed, run.patches.take(), undoKind);
     blankMessageField(ed);

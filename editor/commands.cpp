@@ -13,6 +13,7 @@
 #include "editor/find.h"
 #include "editor/help_screen.h"
 #include "editor/horizontal.h"
+#include "editor/invalid_find.h"
 #include "editor/line_edit.h"
 #include "editor/record_view.h"
 #include "editor/undo.h"
@@ -117,6 +118,8 @@ constexpr Command commands[] = {
      "Previous field"},
     {ctrlKey('Q'), letter('R'), none, recordView, view, runs, nullptr, literal, extension,
      "Record as its fields"},
+    {ctrlKey('Q'), letter('I'), none, findInvalidValue, view, runs, nullptr, literal, extension,
+     "Next invalid value"},
     // A key of no command in the PC original: after Ctrl-P it still types 0 and 59.
     {ext(scan::f1), none, none, help, nothing, runs, nullptr, literal, extension, "This help"},
 };

@@ -8,6 +8,7 @@
 #include <limits>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "base/keys.h"
@@ -99,6 +100,8 @@ struct Editor {
     std::vector<const Field*> fieldScratch;
     std::string valueScratch;
     const Field* valueField = nullptr;  // the record view's field whose value is typed
+    // Record and column where Ctrl-Q I last landed: from there it goes on past that field.
+    std::pair<int32_t, int32_t> lastInvalid{0, 0};
 };
 
 // The next key. pollKey waits for one itself; it answers nothing after a resize or a signal

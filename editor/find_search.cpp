@@ -43,7 +43,7 @@ Scanned scanFrom(Editor& ed, RecordMap& map, const RecordScanner& scan, int64_t 
 
 // Records first to last of the data file, whatever the page holds of them.
 Outcome fileForward(Editor& ed, const RecordScanner& scan, int64_t first, int64_t last,
-                    Progress& progress) {
+                    SearchProgress& progress) {
     const auto length = std::size_t(ed.state.recordLength);
     RecordMap map(ed.dataFile);
     for (int64_t next = first; next <= last;) {
@@ -94,7 +94,7 @@ Scanned scanEndingWith(Editor& ed, RecordMap& map, const RecordScanner& scan, in
 }
 
 Outcome fileBackward(Editor& ed, const RecordScanner& scan, int64_t last, int64_t lowest,
-                     Progress& progress) {
+                     SearchProgress& progress) {
     const auto length = std::size_t(ed.state.recordLength);
     RecordMap map(ed.dataFile);
     Backward range{lowest, int64_t{2048} * 1024 / ed.state.recordLength + 1};
@@ -118,22 +118,6 @@ int32_t originShowing(int32_t left, int32_t column) {
 
 }  // namespace
 
-Progress::Progress(Editor& e, std::string_view label)
-    : ed(e), what(label), due(Clock::now() + std::chrono::milliseconds(250)) {}
-
-bool Progress::goOn(int64_t reached) {
-    if (ed.console.cancelKeyTyped()) return false;
-    const Clock::time_point now = Clock::now();
-    if (now < due) return true;
-    due = now + std::chrono::milliseconds(100);
-    const int64_t count = std::max<int32_t>(ed.state.recordCount, 1);
-    ed.console.moveCursor(messageRow, messageColumn);
-    ed.console.printText(what);
-    ed.console.printNumber(int32_t(reached));
-    ed.console.printText(std::to_string(reached * 100 / count) + "%   ");
-    return true;
-}
-
 std::string_view pageRecord(Editor& ed, int64_t r) {
     std::string_view row = ed.page.row(int(r - ed.state.topRecord + 1));
     return row.substr(0, std::size_t(ed.state.recordLength));
@@ -149,7 +133,7 @@ int pageRowOf(const EditorState& st, int64_t r) {
 
 Outcome searchForward(Editor& ed, const RecordScanner& scan, int64_t record, std::size_t from) {
     const EditorState& st = ed.state;
-    Progress progress(ed, "Searching");
+    SearchProgress progress(ed, "Searching");
     if (record < st.topRecord) {
         const Outcome before = fileForward(ed, scan, record, st.topRecord - 1, progress);
         if (before.kind != Outcome::Kind::notFound) return before;
@@ -164,7 +148,7 @@ Outcome searchForward(Editor& ed, const RecordScanner& scan, int64_t record, std
 
 Outcome searchBackward(Editor& ed, const RecordScanner& scan, int64_t record, std::size_t before) {
     const EditorState& st = ed.state;
-    Progress progress(ed, "Searching");
+    SearchProgress progress(ed, "Searching");
     if (record > lastOnPage(st)) {
         const Outcome after = fileBackward(ed, scan, record, lastOnPage(st) + 1, progress);
         if (after.kind != Outcome::Kind::notFound) return after;

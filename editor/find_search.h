@@ -2,12 +2,12 @@
 // and the data file beyond them, with the progress of a long search and its cancel.
 #pragma once
 
-#include <chrono>
 #include <cstddef>
 #include <cstdint>
 #include <string_view>
 
 #include "editor/editor.h"
+#include "editor/search_progress.h"
 #include "records/find_scan.h"
 
 namespace recpad {
@@ -16,20 +16,6 @@ struct Outcome {
     enum class Kind { hit, notFound, cancelled } kind = Kind::notFound;
     int32_t record = 0;
     int32_t column = 0;  // the record column of the hit's first byte
-};
-
-// Quiet for the first quarter of a second, then `what`, the record reached and where that is
-// in the file, ten times a second; the keyboard is asked for a cancel at every block.
-class Progress {
-  public:
-    Progress(Editor& e, std::string_view label);
-    // False when the user cancelled.
-    bool goOn(int64_t reached);
-
-  private:
-    Editor& ed;
-    std::string_view what;
-    std::chrono::steady_clock::time_point due;
 };
 
 // Record r of the page, as far as it lies within the record length.

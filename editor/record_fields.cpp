@@ -1,12 +1,14 @@
 #include "editor/record_fields.h"
 
+#include "records/record_types.h"
+
 namespace recpad {
 
 void recordFields(const Editor& ed, std::string_view record, std::vector<const Field*>& out) {
-    (void)record;  // one layout for every record, until records have types of their own
+    const int32_t type = recordType(ed.layout, record);
     out.clear();
     for (const Field& f : ed.layout.fields)
-        if (!f.renames && inFirstAlternatives(ed.layout, f.alternative)) out.push_back(&f);
+        if (!f.renames && fieldOfType(ed.layout, type, f)) out.push_back(&f);
 }
 
 const std::string* cursorRecord(Editor& ed) {

@@ -10,8 +10,8 @@
 
 namespace recpad {
 
-// The elementary fields of `record` in record order: the REDEFINES alternatives it is read
-// with, no 66 levels. `out` is filled afresh and keeps its room from call to call.
+// The elementary fields of `record` in record order: those of its type (records/record_types),
+// no 66 levels. `out` is filled afresh and keeps its room from call to call.
 void recordFields(const Editor& ed, std::string_view record, std::vector<const Field*>& out);
 
 // The page row of the cursor's record; null on a row past the end of the file, which holds no

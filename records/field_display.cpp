@@ -1,9 +1,11 @@
 // The value of one field for a person: what the status area and the record view show, with the
 // 88 levels that hold and the items of a table that its count leaves unused.
 #include <algorithm>
+#include <array>
 #include <cstring>
 
 #include "records/field_values.h"
+#include "records/record_types.h"
 #include "records/value_page.h"
 
 namespace recpad {
@@ -86,7 +88,7 @@ bool holdsText(const ConditionValue& v, const std::string& value, std::string_vi
     return value >= trimmedRight(v.low) && value <= trimmedRight(v.high);
 }
 
-int64_t wholePart(const std::string& value) {
+int64_t wholePart(std::string_view value) {
     if (!value.empty() && value[0] == '-') return 0;
     int64_t n = 0;
     for (char c : value) {
@@ -113,10 +115,16 @@ bool inFirstAlternatives(const Layout& layout, int32_t alternative) {
 bool fieldUnused(const Layout& layout, const Field& field, std::string_view record,
                  const ValueOptions& options) {
     if (field.dependsOn < 0) return false;
-    std::string count;
     const Field& counter = layout.fields[std::size_t(field.dependsOn)];
-    if (appendValue(count, counter, record, options).faulty()) return false;
-    return field.occurrence > wholePart(count);
+    if (std::size_t(counter.end()) > record.size()) return false;
+    // A count is a number of a few digits: read into room of its own, so that a check of a
+    // whole file makes no allocation per record.
+    std::array<char, 512> room;
+    if (maxValueBytes(counter) > room.size()) return false;
+    ValueFault fault;
+    const char* end = writeValue(room.data(), counter, record, options, fault);
+    return end && field.occurrence >
+                      wholePart(std::string_view(room.data(), std::size_t(end - room.data())));
 }
 
 std::vector<const Condition*> conditionsHolding(const Layout& layout, const Field& field,
@@ -166,14 +174,10 @@ void displayValue(std::string& out, const Layout& layout, const Field& field,
 
 FieldValueAt fieldValueAt(const Layout& layout, std::string_view record, int32_t column,
                           const ValueOptions& options) {
-    const Field* found = nullptr;
-    for (const Field& f : layout.fields) {
-        if (f.renames || column < f.start || column > f.end()) continue;
-        if (!found) found = &f;
-        if (inFirstAlternatives(layout, f.alternative)) {
-            found = &f;
-            break;
-        }
+    const Field* found = recordFieldAt(layout, record, column);
+    for (std::size_t i = 0; i < layout.fields.size() && !found; ++i) {
+        const Field& f = layout.fields[i];
+        if (!f.renames && column >= f.start && column <= f.end()) found = &f;
     }
     if (!found || std::size_t(found->end()) > record.size()) return {found, {}};
     return {found, displayValue(layout, *found, record, options)};

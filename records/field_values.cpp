@@ -269,24 +269,34 @@ char* writeText(char* out, const std::string& text) {
     return std::copy(text.begin(), text.end(), out);
 }
 
+// An IEEE float's bits as their number: a float of 4 bytes, a double of 8.
+float ieeeSingle(Wide bits) {
+    float v = 0;
+    const auto b = uint32_t(bits);
+    std::memcpy(&v, &b, 4);
+    return v;
+}
+
+double ieeeDouble(Wide bits) {
+    double v = 0;
+    const auto b = uint64_t(bits);
+    std::memcpy(&v, &b, 8);
+    return v;
+}
+
+bool ieeeFinite(Wide bits, std::size_t n) {
+    return n == 4 ? std::isfinite(ieeeSingle(bits)) : std::isfinite(ieeeDouble(bits));
+}
+
 char* writeFloat(char* out, Bytes p, std::size_t n, const ValueOptions& o, ValueFault& fault,
                  const Field& f) {
     const Wide bits = readUnsigned(p, n, o.littleEndian);
     if (!o.ieeeFloat)
         return writeText(out,
                          n == 4 ? ibmSingleText(uint32_t(bits)) : ibmDoubleText(uint64_t(bits)));
-    if (n == 4) {
-        float v = 0;
-        const auto b = uint32_t(bits);
-        std::memcpy(&v, &b, 4);
-        if (!std::isfinite(v)) return fault = faultAt(ValueFault::Kind::notFinite, f, 0), nullptr;
-        return writeText(out, ieeeSingleText(v));
-    }
-    double v = 0;
-    const auto b = uint64_t(bits);
-    std::memcpy(&v, &b, 8);
-    if (!std::isfinite(v)) return fault = faultAt(ValueFault::Kind::notFinite, f, 0), nullptr;
-    return writeText(out, ieeeDoubleText(v));
+    if (!ieeeFinite(bits, n)) return fault = faultAt(ValueFault::Kind::notFinite, f, 0), nullptr;
+    return writeText(out,
+                     n == 4 ? ieeeSingleText(ieeeSingle(bits)) : ieeeDoubleText(ieeeDouble(bits)));
 }
 
 char* writePointer(char* out, Bytes p, std::size_t n, bool littleEndian) {
@@ -397,6 +407,41 @@ char* writeValue(char* out, const Field& f, std::string_view record, const Value
     }
     return writeCharacters(out, p, n, valuePage(o.codePage), f.type.usage == Usage::text,
                            f.type.blanksKept);
+}
+
+bool canBeInvalid(const Field& f, const ValueOptions& o) {
+    switch (f.type.usage) {
+        case Usage::display:
+            return f.type.category == Category::numeric;
+        case Usage::packed:
+            return true;
+        case Usage::float4:
+        case Usage::float8:
+            return o.ieeeFloat;
+        default:
+            return false;
+    }
+}
+
+ValueFault valueFault(const Field& f, std::string_view record, const ValueOptions& o) {
+    if (std::size_t(f.end()) > record.size())
+        return {ValueFault::Kind::pastRecord, int32_t(record.size()) + 1, 0};
+    const auto* p = reinterpret_cast<Bytes>(record.data()) + (f.start - 1);
+    const auto n = std::size_t(f.length);
+    Digits d;
+    switch (f.type.usage) {
+        case Usage::display:
+            if (f.type.category != Category::numeric) return {};
+            return decodeZoned(f, p, n, valuePage(o.codePage), d);
+        case Usage::packed:
+            return decodePacked(f, p, n, d);
+        case Usage::float4:
+        case Usage::float8:
+            if (!o.ieeeFloat || ieeeFinite(readUnsigned(p, n, o.littleEndian), n)) return {};
+            return faultAt(ValueFault::Kind::notFinite, f, 0);
+        default:
+            return {};
+    }
 }
 
 ValueFault appendValue(std::string& out, const Field& f, std::string_view record,

@@ -57,6 +57,13 @@ char* writeValue(char* out, const Field& field, std::string_view record,
 ValueFault appendValue(std::string& out, const Field& field, std::string_view record,
                        const ValueOptions& options);
 
+// Whether the field's bytes can hold an invalid value at all: a zoned or packed number, or a
+// float in IEEE 754. The other items show every byte as some value.
+bool canBeInvalid(const Field& field, const ValueOptions& options);
+// The fault of the field's value, or none, found as writeValue finds it but writing no text:
+// for a check of many records. `record` is the whole record.
+ValueFault valueFault(const Field& field, std::string_view record, const ValueOptions& options);
+
 // True when the alternative, and every one it lies in, is the first of its REDEFINES set: the
 // items a record is read as unless its type says otherwise. True for -1, no alternative.
 bool inFirstAlternatives(const Layout& layout, int32_t alternative);
@@ -82,8 +89,9 @@ struct FieldValueAt {
     const Field* field = nullptr;  // null in bytes no elementary field names
     std::string text;              // displayValue, UTF-8
 };
-// The elementary field at a record column (of the first REDEFINES alternative where several
-// overlay it) and its value.
+// The elementary field at a record column (of the record's type, records/record_types.h, where
+// several overlay it; of the first that holds the column where the type has a gap) and its
+// value.
 FieldValueAt fieldValueAt(const Layout& layout, std::string_view record, int32_t column,
                           const ValueOptions& options);
 

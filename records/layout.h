@@ -58,6 +58,21 @@ struct Alternative {
     int32_t parent = -1;  // the alternative this one lies in, or -1
 };
 
+// Record types (--type FIELD=VALUE:GROUP): alternatives of one REDEFINES set, each chosen for
+// the records whose field holds a value.
+struct TypeRule {
+    int32_t field = 0;  // Layout::fields index of the field that tells the type
+    std::string value;  // the bytes it holds for the type, as many as the field has
+    int32_t type = 0;   // RecordTypes::groups index
+};
+
+struct RecordTypes {
+    int32_t set = -1;             // the REDEFINES set of the types; -1 without types
+    std::vector<int32_t> groups;  // Layout::alternatives indices; the first, the set's first, is
+                                  // the type of a record no rule matches
+    std::vector<TypeRule> rules;  // in the order given: the first that matches wins
+};
+
 // Fields in the order of the file: the order of a CSV export's columns. A copybook's layout
 // holds its elementary items in record order, then its 66 levels.
 struct Layout {
@@ -74,6 +89,7 @@ struct Layout {
     // How the file's program wrote its numbers: --binary-order little, --float ieee.
     bool littleEndian = false;
     bool ieeeFloat = false;
+    RecordTypes types;
 };
 
 struct LayoutReading {

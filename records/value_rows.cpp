@@ -5,6 +5,8 @@
 #include <algorithm>
 #include <cstring>
 
+#include "records/record_types.h"
+
 namespace recpad {
 
 namespace {
@@ -21,8 +23,8 @@ std::string columnName(const std::string& name) {
     return out;
 }
 
-bool isExported(const Layout& layout, const Field& f) {
-    return !f.filler && !f.renames && inFirstAlternatives(layout, f.alternative);
+bool isExported(const Layout& layout, int32_t type, const Field& f) {
+    return !f.filler && !f.renames && fieldOfType(layout, type, f);
 }
 
 bool needsQuotes(const char* from, const char* to) {
@@ -79,18 +81,21 @@ bool hasEscapes(const char* from, const char* to) {
 
 }  // namespace
 
-ValueColumns valueColumns(const Layout& layout) {
+ValueColumns valueColumns(const Layout& layout, int32_t type) {
     ValueColumns columns;
+    // A group's name is a COBOL word: nothing in it to escape.
+    if (layout.types.set >= 0) columns.typeKey = "\"_type\":\"" + typeName(layout, type) + "\",";
     for (const Field& f : layout.fields) {
-        if (!isExported(layout, f)) continue;
+        if (!isExported(layout, type, f)) continue;
         columns.fields.push_back(&f);
         columns.names.push_back(columnName(f.name));
         const std::size_t most = maxValueBytes(f);
         columns.maxCsvRow += 2 * most + 3;
         columns.maxJsonRow += 6 * most + columns.names.back().size() * 6 + 8;
     }
+    if (columns.fields.empty() && !columns.typeKey.empty()) columns.typeKey.pop_back();
     columns.maxCsvRow += 4;
-    columns.maxJsonRow += 4;
+    columns.maxJsonRow += 4 + columns.typeKey.size();
     return columns;
 }
 
@@ -127,13 +132,26 @@ char* writeCsvValues(char* out, const Layout& layout, const ValueColumns& column
     return out;
 }
 
+std::vector<ValueColumns> checkedColumns(const Layout& layout, const ValueOptions& options) {
+    std::vector<ValueColumns> all;
+    const std::size_t types = std::max<std::size_t>(1, layout.types.groups.size());
+    for (std::size_t t = 0; t < types; ++t) {
+        ValueColumns c = valueColumns(layout, int32_t(t));
+        std::erase_if(c.fields, [&](const Field* f) { return !canBeInvalid(*f, options); });
+        all.push_back(std::move(c));
+    }
+    return all;
+}
+
 int32_t firstInvalidValue(const Layout& layout, const ValueColumns& columns,
-                          std::string_view record, const ValueOptions& options, ValueFault& fault) {
-    std::string room(columns.maxCsvRow, '\0');
+                          std::string_view record, const ValueOptions& options, ValueFault& fault,
+                          int32_t fromColumn) {
     for (std::size_t i = 0; i < columns.fields.size(); ++i) {
         const Field& f = *columns.fields[i];
+        if (f.start < fromColumn || !canBeInvalid(f, options)) continue;
         if (f.dependsOn >= 0 && fieldUnused(layout, f, record, options)) continue;
-        if (!writeValue(room.data(), f, record, options, fault)) return int32_t(i);
+        fault = valueFault(f, record, options);
+        if (fault.faulty()) return int32_t(i);
     }
     fault = {};
     return -1;
@@ -142,6 +160,7 @@ int32_t firstInvalidValue(const Layout& layout, const ValueColumns& columns,
 char* writeJsonValues(char* out, const Layout& layout, const ValueColumns& columns,
                       std::string_view record, const ValueOptions& options, int64_t& invalid) {
     *out++ = '{';
+    out = std::copy(columns.typeKey.begin(), columns.typeKey.end(), out);
     for (std::size_t i = 0; i < columns.fields.size(); ++i) {
         const Field& f = *columns.fields[i];
         if (i > 0) *out++ = ',';

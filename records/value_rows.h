@@ -19,9 +19,11 @@ struct ValueColumns {
     std::vector<std::string> names;  // subscripts as _1: "ADDR-LINE_2", "CELL_1_2"
     std::size_t maxCsvRow = 0;       // the most bytes a row may take
     std::size_t maxJsonRow = 0;
+    std::string typeKey;  // with record types: `"_type":"GROUP",`, which starts a JSON row
 };
 
-ValueColumns valueColumns(const Layout& layout);
+// The columns of records of the type (records/record_types.h), or of records without types.
+ValueColumns valueColumns(const Layout& layout, int32_t type = 0);
 std::string valueCsvHeader(const ValueColumns& columns);
 
 // One record's row at `out`, which has room for the row's most bytes; returns the row's end.
@@ -32,9 +34,15 @@ char* writeCsvValues(char* out, const Layout& layout, const ValueColumns& column
 char* writeJsonValues(char* out, const Layout& layout, const ValueColumns& columns,
                       std::string_view record, const ValueOptions& options, int64_t& invalid);
 
+// For each record type (one without types), the columns whose bytes can hold an invalid value:
+// what a check of a whole file decodes.
+std::vector<ValueColumns> checkedColumns(const Layout& layout, const ValueOptions& options);
+
 // The first column of the record whose value is invalid, with its fault; -1 when every value
-// is valid. Decodes into a buffer of its own, for a check of a whole file.
+// is valid. Only columns that start at record column `fromColumn` or later are looked at. No
+// allocation: for a check of a whole file.
 int32_t firstInvalidValue(const Layout& layout, const ValueColumns& columns,
-                          std::string_view record, const ValueOptions& options, ValueFault& fault);
+                          std::string_view record, const ValueOptions& options, ValueFault& fault,
+                          int32_t fromColumn = 1);
 
 }  // namespace recpad

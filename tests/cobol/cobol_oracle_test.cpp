@@ -15,6 +15,7 @@
 #include <string>
 #include <vector>
 
+#include "cobol_support.h"
 #include "records/copybook.h"
 #include "records/field_encode.h"
 #include "records/value_rows.h"
@@ -25,29 +26,10 @@ namespace {
 
 constexpr int recordCount = 1000;
 
-std::string fixture(const std::string& name) {
-    std::ifstream in(std::string(COBOL_FIXTURES) + "/" + name, std::ios::binary);
-    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-}
-
-// Standard output of a shell command, and its exit status.
-struct Run {
-    std::string out;
-    int status = -1;
-};
-Run run(const std::string& command) {
-    Run r;
-    FILE* pipe = popen(command.c_str(), "r");
-    if (!pipe) return r;
-    char block[65536];
-    for (std::size_t n; (n = std::fread(block, 1, sizeof block, pipe)) > 0;) r.out.append(block, n);
-    r.status = pclose(pipe);
-    return r;
-}
-
-bool haveCobc() {
-    return std::system("command -v cobc >/dev/null 2>&1") == 0;
-}
+using cobol::fixture;
+using cobol::haveCobc;
+using cobol::run;
+using cobol::Run;
 
 // A decimal text in one form: no plus, no leading zeros, no trailing zeros after the point,
 // no sign on zero, so that "-000019.00", "-19" and "-19.0" compare equal.

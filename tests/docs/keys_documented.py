@@ -84,7 +84,7 @@ def line_input_keys(root):
 
 # The editor's sources whose long work asks the console for a cancel, and the section of the
 # manual (.SS) and of the README (##) that describes that work.
-LONG_WORK = {"editor/find_search.cpp": "Finding", "editor/block_commands.cpp": "The transfer"}
+LONG_WORK = {"editor/search_progress.cpp": "Finding", "editor/block_commands.cpp": "The transfer"}
 
 
 def cancel_keys(root):

@@ -25,6 +25,9 @@ std::string described(const Options& o) {
     add(o.codePage.has_value(), "c=" + o.codePage.value_or(""));
     add(o.layout.has_value(), "l=" + o.layout.value_or(""));
     add(o.csv, "csv");
+    for (const std::string& t : o.types) add(true, "type=" + t);
+    add(o.csvType.has_value(), "csv-type=" + o.csvType.value_or(""));
+    add(o.check, "check");
     add(o.fileName.has_value(), "FILE=" + o.fileName.value_or(""));
     add(o.recordLength.has_value(), "LENGTH=" + o.recordLength.value_or(""));
     return text;
@@ -75,6 +78,43 @@ TEST(ParseCommandLine, EachLineSetsWhatItSaysOrNamesItsProblem) {
         {{"--csv", "--guess", "DATA.DAT"}, "problem: --csv and --guess go each on its own"},
         {{"-t", "OUT.DAT", "-c", "037", "DATA.DAT", "10"},
          "problem: --codepage and --layout do not go with --transfer"},
+    };
+    for (const Case& c : cases) {
+        std::string line;
+        for (const char* w : c.words) line += std::string(w) + " ";
+        EXPECT_EQ(parsed(c.words), c.result) << line;
+    }
+}
+
+// --type is the one option given more than once; --check and --csv-type go with what they need.
+TEST(ParseCommandLine, RecordTypesAndTheCheckGoWithACopybook) {
+    struct Case {
+        std::vector<const char*> words;
+        const char* result;
+    };
+    const Case cases[] = {
+        {{"-l", "R.CPY", "--type", "K=H:HEAD", "--type=K=X'44':DET", "D.DAT", "9"},
+         "l=R.CPY type=K=H:HEAD type=K=X'44':DET FILE=D.DAT LENGTH=9"},
+        {{"--csv", "-l", "R.CPY", "--type", "K=D:DET", "--csv-type", "DET", "D.DAT", "9"},
+         "l=R.CPY csv type=K=D:DET csv-type=DET FILE=D.DAT LENGTH=9"},
+        {{"--check", "-l", "R.CPY", "D.DAT", "9"}, "l=R.CPY check FILE=D.DAT LENGTH=9"},
+        {{"--type", "K=D:DET", "D.DAT", "9"},
+         "problem: --type goes with a copybook given by --layout"},
+        {{"--csv", "-l", "R.CPY", "--csv-type", "DET", "D.DAT", "9"},
+         "problem: --csv-type goes with --csv and --type"},
+        {{"--json", "-l", "R.CPY", "--type", "K=D:DET", "--csv-type", "DET", "D.DAT", "9"},
+         "problem: --csv-type goes with --csv and --type"},
+        {{"--check", "-l", "R.CPY", "--csv-type", "DET", "D.DAT", "9"},
+         "problem: --csv-type goes with --csv and --type"},
+        {{"--check", "D.DAT", "9"}, "problem: --check needs a copybook given by --layout"},
+        {{"--check", "-l", "R.CPY", "D.DAT"}, "problem: --check needs FILE and its record LENGTH"},
+        {{"--check", "--csv", "-l", "R.CPY", "D.DAT", "9"},
+         "problem: --check goes without --csv, --json, --change, --transfer, --guess and "
+         "--records"},
+        {{"--check", "--check", "-l", "R.CPY", "D.DAT", "9"},
+         "problem: option --check is given twice"},
+        {{"--change", "A=B", "-l", "R.CPY", "--type", "K=D:DET", "D.DAT", "9"},
+         "problem: --type does not go with --change"},
     };
     for (const Case& c : cases) {
         std::string line;
