@@ -82,11 +82,7 @@ void printStop(const BatchTransfer& job, int signal, const CopyProgress& done) {
 }
 
 BatchOutcome transfer(const BatchTransfer& job, Progress& progress) {
-    const FileProbe probe = probeFile(job.fileName, OpenFor::reading);
-    if (!probe.exists || probe.length == 0) {
-        std::cerr << "recpad: " << job.fileShown << ": No such file.\n" << std::flush;
-        return {refusedStatus};
-    }
+    if (!dataFileThere(job.fileName, job.fileShown)) return {refusedStatus};
     RecordFile data;
     data.openForReading(job.fileName, job.recordLength);
     const int64_t fileLength = data.fileLength();

@@ -9,6 +9,7 @@
 
 #include "app/options.h"
 #include "base/errors.h"
+#include "files/file_probe.h"
 #include "files/record_file.h"
 
 namespace recpad {
@@ -81,6 +82,13 @@ BatchOutcome reportBatchEnd(const ProgramEnd& end, const ProgressLine& p) {
     if (const std::string reason = systemReason(end); !reason.empty()) std::cerr << reason << "\n";
     std::cerr << std::flush;
     return {exitStatus(end)};
+}
+
+bool dataFileThere(const std::string& name, std::string_view shown) {
+    const FileProbe probe = probeFile(name, OpenFor::reading);
+    if (probe.exists && probe.length > 0) return true;
+    std::cerr << "recpad: " << shown << ": No such file.\n" << std::flush;
+    return false;
 }
 
 }  // namespace recpad

@@ -5,6 +5,7 @@
 
 #include <chrono>
 #include <cstdint>
+#include <string>
 #include <string_view>
 
 #include "base/program_end.h"
@@ -44,5 +45,20 @@ bool isDeleted(std::string_view record);
 // An error or a break that ended the work: every file closed, the line taken away, the error
 // report on standard error; the exit status that tells it.
 BatchOutcome reportBatchEnd(const ProgramEnd& end, const ProgressLine& p);
+
+// The work, with an error or a break that ends it reported as reportBatchEnd does.
+template <class Job>
+BatchOutcome runReported(BatchOutcome (*work)(const Job&, ProgressLine&), const Job& job) {
+    ProgressLine progress;
+    try {
+        return work(job, progress);
+    } catch (const ProgramEnd& end) {
+        return reportBatchEnd(end, progress);
+    }
+}
+
+// Whether the data file is there and holds bytes; else standard error says "No such file.", as
+// the editor's name prompt would.
+bool dataFileThere(const std::string& name, std::string_view shown);
 
 }  // namespace recpad

@@ -93,11 +93,7 @@ BatchOutcome changeFile(const ChangeCommand& job, RecordFile& data, ProgressLine
 }
 
 BatchOutcome change(const ChangeCommand& job, ProgressLine& progress) {
-    const FileProbe probe = probeFile(job.fileName, OpenFor::reading);
-    if (!probe.exists || probe.length == 0) {
-        std::cerr << "recpad: " << job.fileShown << ": No such file.\n" << std::flush;
-        return {refusedStatus};
-    }
+    if (!dataFileThere(job.fileName, job.fileShown)) return {refusedStatus};
     RecordFile data;
     if (job.dryRun)
         data.openForReading(job.fileName, job.recordLength);
@@ -138,12 +134,7 @@ std::string takeChangeRequest(const Options& options, const Layout& layout, int 
 }
 
 BatchOutcome runChangeCommand(const ChangeCommand& job) {
-    ProgressLine progress;
-    try {
-        return change(job, progress);
-    } catch (const ProgramEnd& end) {
-        return reportBatchEnd(end, progress);
-    }
+    return runReported(change, job);
 }
 
 }  // namespace recpad

@@ -99,11 +99,7 @@ std::string report(const Checker& c) {
 }
 
 BatchOutcome checkFile(const CheckJob& job, ProgressLine& progress) {
-    const FileProbe probe = probeFile(job.fileName, OpenFor::reading);
-    if (!probe.exists || probe.length == 0) {
-        std::cerr << "recpad: " << job.fileShown << ": No such file.\n" << std::flush;
-        return {refusedStatus};
-    }
+    if (!dataFileThere(job.fileName, job.fileShown)) return {refusedStatus};
     RecordFile data;
     data.openForReading(job.fileName, job.recordLength);
     const int64_t records = data.fileLength() / job.recordLength;
@@ -127,12 +123,7 @@ BatchOutcome checkFile(const CheckJob& job, ProgressLine& progress) {
 }  // namespace
 
 BatchOutcome runCheck(const CheckJob& job) {
-    ProgressLine progress;
-    try {
-        return checkFile(job, progress);
-    } catch (const ProgramEnd& end) {
-        return reportBatchEnd(end, progress);
-    }
+    return runReported(checkFile, job);
 }
 
 }  // namespace recpad

@@ -83,11 +83,7 @@ RecordRange recordsWritten(const CsvExport& job, RecordFile& data) {
 }
 
 BatchOutcome exportFile(const CsvExport& job, ProgressLine& progress) {
-    const FileProbe probe = probeFile(job.fileName, OpenFor::reading);
-    if (!probe.exists || probe.length == 0) {
-        std::cerr << "recpad: " << job.fileShown << ": No such file.\n" << std::flush;
-        return {1};
-    }
+    if (!dataFileThere(job.fileName, job.fileShown)) return {refusedStatus};
     RecordFile data;
     data.openForReading(job.fileName, job.recordLength);
     const RecordRange range = recordsWritten(job, data);
@@ -105,12 +101,7 @@ BatchOutcome exportFile(const CsvExport& job, ProgressLine& progress) {
 }  // namespace
 
 BatchOutcome runCsvExport(const CsvExport& job) {
-    ProgressLine progress;
-    try {
-        return exportFile(job, progress);
-    } catch (const ProgramEnd& end) {
-        return reportBatchEnd(end, progress);
-    }
+    return runReported(exportFile, job);
 }
 
 }  // namespace recpad
