@@ -309,13 +309,13 @@ void changeText(Editor& ed) {
     Console& console = ed.console;
     console.setScrollRegion(dialogueTop, dialogueBottom);
     console.clearRegion();
-    const std::optional<std::string> text = askInDialogue(ed, "Find: ");
+    const std::optional<std::string> text = askInDialogue(ed, "Find: ", ed.codePage);
     if (!text) return;
     if (text->empty()) {
         leaveDialogue(ed);
         return;
     }
-    const std::optional<std::string> to = askInDialogue(ed, "Change to: ");
+    const std::optional<std::string> to = askInDialogue(ed, "Change to: ", ed.codePage);
     if (!to) return;
     const std::optional<std::string> options = askInDialogue(ed, optionsPrompt);
     if (!options) return;

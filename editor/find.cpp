@@ -2,14 +2,11 @@
 // page first. A long search shows how far it has come and stops at Esc or Ctrl-C.
 #include "editor/find.h"
 
-#include <cstdio>
 #include <optional>
 #include <string>
 
 #include "editor/find_search.h"
 #include "editor/status_area.h"
-#include "text/code_pages.h"
-#include "text/glyphs.h"
 
 namespace recpad {
 
@@ -19,18 +16,10 @@ void refuseFind(Editor& ed, std::string_view why) {
 }
 
 std::optional<std::string> textInPage(Editor& ed, std::string_view typed, bool hex) {
-    TextBytes taken = typedBytes(typed, hex, ed.codePage);
-    if (taken.fault == TextBytes::Fault::badHex) refuseFind(ed, "Bad hex digits");
-    if (taken.fault == TextBytes::Fault::notInPage) {
-        char code[8];
-        std::snprintf(code, sizeof code, "%04X", unsigned(taken.missing));
-        const int byte = byteForGlyph(taken.missing);
-        const char glyph = byte < 0 ? '?' : char(byte);
-        refuseFind(ed, std::string("No ") + glyph + " (U+" + code + ") in page " +
-                           std::string(codePage(ed.codePage).name));
-    }
-    if (taken.fault != TextBytes::Fault::none) return std::nullopt;
-    return std::move(taken.bytes);
+    TextBytes taken = pageBytes(typed, hex, ed.codePage);
+    if (taken.fault == TextBytes::Fault::none) return std::move(taken.bytes);
+    refuseFind(ed, "Bad hex digits");
+    return std::nullopt;
 }
 
 namespace {
@@ -85,7 +74,7 @@ void findText(Editor& ed) {
     Console& console = ed.console;
     console.setScrollRegion(dialogueTop, dialogueBottom);
     console.clearRegion();
-    const std::optional<std::string> text = askInDialogue(ed, "Find: ");
+    const std::optional<std::string> text = askInDialogue(ed, "Find: ", ed.codePage);
     if (!text) return;
     std::optional<std::string> options;
     if (!text->empty()) {

@@ -16,9 +16,9 @@ void findAgain(Editor& ed);
 
 // The bell and the reason in the message field; nothing moves.
 void refuseFind(Editor& ed, std::string_view why);
-// A typed find or change text (CP437, as the line input gives it) in the bytes of the editor's
-// code page, or hex digits; nothing, refused with the reason, for bad digits or a character
-// the page cannot hold, which the message names.
+// A find or change text typed in the editor's code page (askInDialogue in the page) as the
+// bytes to find: its own, or with hex those its digits spell; nothing, refused with the
+// reason, for bad digits.
 std::optional<std::string> textInPage(Editor& ed, std::string_view typed, bool hex);
 
 }  // namespace recpad

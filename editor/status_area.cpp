@@ -3,10 +3,12 @@
 #include "editor/status_area.h"
 
 #include <algorithm>
+#include <cstdio>
 #include <string>
 #include <string_view>
 
 #include "text/code_pages.h"
+#include "text/glyphs.h"
 #include "text/number.h"
 
 namespace recpad {
@@ -16,6 +18,23 @@ namespace {
 constexpr unsigned char doubleLine = 205;
 constexpr int reverseForeground = black, reverseBackground = lightGrey;
 constexpr const char* helpLine = " ^KD=Done   ^KT=Transfer/remove deletes   ^KQ=Quit, don't save";
+
+// "No Σ (U+03A3) in page 1252": the character by its CP437 glyph, or ? where it has none.
+std::string notInPage(char32_t character, int page) {
+    char code[12];
+    std::snprintf(code, sizeof code, "%04X", unsigned(character));
+    const int byte = byteForGlyph(character);
+    const char glyph = byte < 0 ? '?' : char(byte);
+    return std::string("No ") + glyph + " (U+" + code + ") in page " +
+           std::string(codePage(page).name);
+}
+
+// The cursor stays behind it: in a dialogue the window's rows are outside the region.
+void writeMessage(Editor& ed, std::string_view text) {
+    blankMessageField(ed);
+    ed.console.moveCursor(messageRow, messageColumn);
+    ed.console.printText(text);
+}
 
 // The dialogue rows hold 240 cells. A longer "File: " line would end on row 25, and its line end
 // would then scroll the whole screen, window and separator included; the name is shown cut.
@@ -92,9 +111,7 @@ void blankMessageField(Editor& ed) {
 }
 
 void showMessage(Editor& ed, std::string_view text) {
-    blankMessageField(ed);
-    ed.console.moveCursor(messageRow, messageColumn);
-    ed.console.printText(text);
+    writeMessage(ed, text);
     ed.console.moveCursor(ed.state.cursorRow, ed.state.cursorColumn);
 }
 
@@ -109,6 +126,15 @@ void leaveDialogue(Editor& ed) {
 
 std::optional<std::string> askInDialogue(Editor& ed, std::string_view prompt) {
     std::optional<std::string> answer = ed.console.readLineOrLeave(prompt);
+    if (!answer) leaveDialogue(ed);
+    return answer;
+}
+
+std::optional<std::string> askInDialogue(Editor& ed, std::string_view prompt, int codePage) {
+    const PageTyping typing{codePage, [&ed, codePage](char32_t refused) {
+                                writeMessage(ed, notInPage(refused, codePage));
+                            }};
+    std::optional<std::string> answer = ed.console.readLineOrLeave(prompt, typing);
     if (!answer) leaveDialogue(ed);
     return answer;
 }

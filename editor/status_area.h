@@ -24,6 +24,10 @@ void leaveDialogue(Editor& ed);
 // leaves the dialogue (as leaveDialogue) with nothing done, and there is no answer. At the
 // prompts of the help line's commands Ctrl-C stays a break.
 std::optional<std::string> askInDialogue(Editor& ed, std::string_view prompt);
+// As askInDialogue, the answer typed in the code page as typing into a record is, and given as
+// its bytes: a character the page cannot hold is refused as it is typed, with the bell, and
+// named in the message field.
+std::optional<std::string> askInDialogue(Editor& ed, std::string_view prompt, int codePage);
 
 // Names the code page, or blanks its place for 437; the cursor stays behind it.
 void showCodePageName(Editor& ed);

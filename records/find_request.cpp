@@ -134,6 +134,17 @@ TextBytes hexBytes(std::string_view text) {
     return result;
 }
 
+// The page's bytes as the ASCII characters they show; a byte that shows another as one that is
+// no hex digit.
+std::string asciiShown(std::string_view bytes, int page) {
+    std::string ascii;
+    for (char b : bytes) {
+        const char32_t c = codePage(page).character[static_cast<unsigned char>(b)];
+        ascii += c < 0x80 ? char(c) : '\xff';
+    }
+    return ascii;
+}
+
 TextBytes fromPage(const EncodedText& text) {
     if (text.missing) return {TextBytes::Fault::notInPage, {}, *text.missing};
     return {TextBytes::Fault::none, text.bytes};
@@ -184,6 +195,11 @@ TextBytes typedBytes(std::string_view typed, bool hex, int codePage) {
 
 TextBytes argumentBytes(std::string_view utf8, bool hex, int codePage) {
     return hex ? hexBytes(utf8) : fromPage(utf8InPage(utf8, codePage));
+}
+
+TextBytes pageBytes(std::string_view typed, bool hex, int codePage) {
+    if (hex) return hexBytes(asciiShown(typed, codePage));
+    return {TextBytes::Fault::none, std::string(typed)};
 }
 
 bool takeFindText(FindRequest& request, std::string_view text) {

@@ -58,6 +58,9 @@ struct TextBytes {
 TextBytes typedBytes(std::string_view typed, bool hex, int codePage);
 // UTF-8 text, as the command line gives it.
 TextBytes argumentBytes(std::string_view utf8, bool hex, int codePage);
+// Text typed in the code page, its bytes as a line input in that page gives them; with hex,
+// the digits they show in the page (an EBCDIC page has other bytes for them).
+TextBytes pageBytes(std::string_view typed, bool hex, int codePage);
 
 // The typed find text into the request's bytes, in its code page. False for bad hex digits or
 // a character the page cannot hold.

@@ -44,13 +44,7 @@ void Console::printNumber(int32_t value, bool endLine) {
 void Console::printInCodePage(std::string_view bytes, int codePage) {
     for (char c : bytes) {
         if (cursorColumn > screenColumns) break;
-        auto byte = static_cast<unsigned char>(c);
-        Cell cell = penCell(byte);
-        if (showsAsCharacter(codePage, byte))
-            cell.codePage = static_cast<unsigned char>(codePage);
-        else
-            std::swap(cell.foreground, cell.background);
-        cells[cursorRow - 1][cursorColumn - 1] = cell;
+        cells[cursorRow - 1][cursorColumn - 1] = pageCell(static_cast<unsigned char>(c), codePage);
         ++cursorColumn;
     }
     if (terminal) terminal.presentIfDue(*this);
@@ -161,6 +155,12 @@ void Console::putByte(unsigned char byte) {
     ++cursorColumn;
 }
 
+void Console::putPageByte(unsigned char byte, int codePage) {
+    if (cursorColumn > screenColumns) newLine();
+    cells[cursorRow - 1][cursorColumn - 1] = pageCell(byte, codePage);
+    ++cursorColumn;
+}
+
 // A new line scrolls on the region's last row, and on row 25 when that lies below the region.
 bool Console::newLineScrolls() const {
     return cursorRow == regionBottom || (cursorRow == screenRows && regionBottom < screenRows);
@@ -262,6 +262,15 @@ void Console::blankRow(int row) {
 
 Cell Console::penCell(unsigned char byte) const {
     return {byte, static_cast<unsigned char>(foreground), static_cast<unsigned char>(background)};
+}
+
+Cell Console::pageCell(unsigned char byte, int codePage) const {
+    Cell cell = penCell(byte);
+    if (showsAsCharacter(codePage, byte))
+        cell.codePage = static_cast<unsigned char>(codePage);
+    else
+        std::swap(cell.foreground, cell.background);
+    return cell;
 }
 
 Console::Picture Console::picture() const {

@@ -33,6 +33,14 @@ struct Cell {
 
 enum class CursorShape { normal, insert };
 
+// A line typed in a code page (code_pages.h): each character is kept as the page's byte for it,
+// as typing into a record keeps it, and drawn in the page. One the page cannot hold is not
+// typed: the bell rings and `refused` is told the character.
+struct PageTyping {
+    int codePage = 0;
+    std::function<void(char32_t)> refused;
+};
+
 class Console;
 
 // What the console needs of a terminal, when the program runs on one: main fills it in from the
@@ -94,6 +102,8 @@ class Console {
     // As readLine, at a prompt that may be left with nothing done: Esc or Ctrl-C ends the
     // input with no answer, where readLine empties the line at Esc and breaks at Ctrl-C.
     std::optional<std::string> readLineOrLeave(std::string_view prompt);
+    // As readLineOrLeave, the line typed in a code page: the answer is the page's bytes.
+    std::optional<std::string> readLineOrLeave(std::string_view prompt, const PageTyping& typing);
     // As readLine, for an answer given beforehand: the prompt, the answer echoed as if typed,
     // the line end; no key is read.
     std::string answerLine(std::string_view prompt, std::string_view answer);
@@ -142,6 +152,7 @@ class Console {
     std::chrono::steady_clock::time_point keyboardLooked{};  // by cancelKeyTyped, last
 
     void putByte(unsigned char byte);
+    void putPageByte(unsigned char byte, int codePage);  // as printInCodePage draws it
     void outputByte(unsigned char byte);
     void startItem(std::size_t length);
     void printItem(std::string_view text, bool endLine, bool plain);
@@ -150,6 +161,7 @@ class Console {
     void scrollRegionUp();
     void blankRow(int row);
     Cell penCell(unsigned char byte) const;  // a byte in the current colours
+    Cell pageCell(unsigned char byte, int codePage) const;
 };
 
 }  // namespace recpad

@@ -2,16 +2,18 @@
 #include "console/screen/line_input.h"
 
 #include <algorithm>
+#include <utility>
 
 #include "base/keys.h"
 #include "base/program_end.h"
+#include "text/code_pages.h"
 #include "text/glyphs.h"
 
 namespace recpad {
 
 namespace {
 
-bool isWordByte(char c) {
+bool isWordCharacter(char32_t c) {
     return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9');
 }
 
@@ -52,6 +54,19 @@ std::optional<std::string> Console::readLineOrLeave(std::string_view prompt) {
     return LineInput(*this).runOrLeave();
 }
 
+LineInput::LineInput(Console& console, PageTyping pageTyping) : LineInput(console) {
+    blank = static_cast<unsigned char>(byteTypedAs(pageTyping.codePage, U' '));
+    typing = std::move(pageTyping);
+}
+
+std::optional<std::string> Console::readLineOrLeave(std::string_view prompt,
+                                                    const PageTyping& typing) {
+    printText(prompt);
+    CursorLook look(*this);
+    cursorVisible = true;
+    return LineInput(*this, typing).runOrLeave();
+}
+
 std::string Console::answerLine(std::string_view prompt, std::string_view answer) {
     printText(prompt);
     return LineInput(*this).echo(answer);
@@ -84,12 +99,10 @@ std::optional<std::string> LineInput::runOrLeave() {
 }
 
 // True when the key ends the input.
-// A typed character is text, whatever its byte: never a command here. One that code page 437
-// cannot show is dropped, as the line is CP437 text.
+// A typed character is text, whatever its byte: never a command here.
 bool LineInput::handleKey(Key key) {
     if (key.isCharacter()) {
-        const int byte = byteForGlyph(key.character);
-        if (byte >= 0) typeByte(static_cast<unsigned char>(byte));
+        typeCharacter(key.character);
     } else if (key.isExtended()) {
         handleExtended(key.code);
     } else {
@@ -118,7 +131,7 @@ void LineInput::handleExtended(unsigned char code) {
             if (cursor < text.size())
                 moveTo(cursor + 1);
             else
-                typeByte(' ');
+                typeByte(blank);
             break;
         case scan::home:
             moveTo(0);
@@ -162,11 +175,42 @@ void LineInput::handleByte(unsigned char byte) {
             if (byte < 32)
                 con.bell();
             else
-                typeByte(byte);
+                typeKeyByte(byte);
     }
 }
 
 // --- Editing ------------------------------------------------------------------------------
+
+// In code page 437 text a character the page cannot show is dropped without a sound; a line in
+// a code page refuses it.
+void LineInput::typeCharacter(char32_t character) {
+    const int byte = byteTypedAs(page(), character);
+    if (byte >= 0)
+        typeByte(static_cast<unsigned char>(byte));
+    else if (typing)
+        refuse(character);
+}
+
+// A key's byte is the CP437 byte of its glyph, as in a record.
+void LineInput::typeKeyByte(unsigned char key) {
+    const int byte = byteTyped(page(), key);
+    if (byte >= 0)
+        typeByte(static_cast<unsigned char>(byte));
+    else
+        refuse(glyphOf(key));
+}
+
+// Whoever is told may write elsewhere on the screen: the cursor comes back to the line.
+void LineInput::refuse(char32_t character) {
+    con.bell();
+    if (!typing || !typing->refused) return;
+    typing->refused(character);
+    placeCursor();
+}
+
+bool LineInput::isWordByte(char byte) const {
+    return isWordCharacter(codePage(page()).character[static_cast<unsigned char>(byte)]);
+}
 
 // False, with the bell, when the line is full.
 bool LineInput::typeByte(unsigned char byte) {
@@ -200,7 +244,7 @@ void LineInput::erase(std::size_t from, std::size_t count) {
 // Blanks up to the next position of the line that is a multiple of 8.
 void LineInput::tab() {
     std::size_t stop = (cursor / 8 + 1) * 8;
-    while (cursor < stop && typeByte(' ')) {
+    while (cursor < stop && typeByte(blank)) {
     }
 }
 
@@ -261,21 +305,26 @@ void LineInput::followScrolls() {
     }
 }
 
-void LineInput::writeCell(std::size_t index, unsigned char byte) {
+// In code page 437 the byte is drawn as itself, control glyphs too; in another page as the
+// window draws it. An emptied cell is a plain blank.
+void LineInput::writeCell(std::size_t index, unsigned char byte, int codePage) {
     int row = segmentRows[segmentOf(index)];
     if (row == lostRow) return;
     con.cursorRow = row;
     con.cursorColumn = columnOf(index);
-    con.putByte(byte);
+    if (codePage == 0)
+        con.putByte(byte);
+    else
+        con.putPageByte(byte, codePage);
 }
 
 // Rewrites the text from `from` on and blanks the cells a longer text used to occupy.
 void LineInput::redrawFrom(std::size_t from, std::size_t oldLength) {
     for (std::size_t i = from; i < text.size(); ++i) {
         ensureSegment(segmentOf(i));
-        writeCell(i, static_cast<unsigned char>(text[i]));
+        writeCell(i, static_cast<unsigned char>(text[i]), page());
     }
-    for (std::size_t i = std::max(from, text.size()); i < oldLength; ++i) writeCell(i, ' ');
+    for (std::size_t i = std::max(from, text.size()); i < oldLength; ++i) writeCell(i, ' ', 0);
     placeCursor();
 }
 

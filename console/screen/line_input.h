@@ -23,6 +23,8 @@ class LineInput {
           startColumn(console.cursorColumn),
           segmentRows{console.cursorRow},
           seenScrolls(console.scrollCount) {}
+    // A line typed in a code page (PageTyping): its text is the page's bytes.
+    LineInput(Console& console, PageTyping pageTyping);
 
     std::string run();
     // As run, but Esc or Ctrl-C leaves: no answer.
@@ -42,11 +44,19 @@ class LineInput {
     int startColumn;               // 1-81: where the first byte goes (81 wraps at once)
     std::vector<int> segmentRows;  // screen row of each segment, lostRow once scrolled away
     std::uint64_t seenScrolls;
+    std::optional<PageTyping> typing;  // none: the line is code page 437 text
+    unsigned char blank = ' ';         // the blank of the line's page
+
+    int page() const { return typing ? typing->codePage : 0; }
 
     bool handleKey(Key key);
     void handleExtended(unsigned char code);
     void handleByte(unsigned char byte);
 
+    void typeCharacter(char32_t character);
+    void typeKeyByte(unsigned char key);
+    void refuse(char32_t character);
+    bool isWordByte(char byte) const;
     bool typeByte(unsigned char byte);
     void moveTo(std::size_t index);
     void erase(std::size_t from, std::size_t count);
@@ -60,7 +70,7 @@ class LineInput {
     int columnOf(std::size_t index) const;
     void ensureSegment(std::size_t segment);
     void followScrolls();
-    void writeCell(std::size_t index, unsigned char byte);
+    void writeCell(std::size_t index, unsigned char byte, int codePage);
     void redrawFrom(std::size_t from, std::size_t oldLength);
     void placeCursor();
 };

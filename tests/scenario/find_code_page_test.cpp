@@ -114,28 +114,114 @@ TEST(FindInCodePage, TheExampleAccountsIn037FindRecord14ByTextCaseAndField) {
     }
 }
 
-TEST(FindInCodePage, ACharacterThePageCannotHoldIsRefusedByName) {
+// What code page 437 lacks is typed at the prompt all the same where the page has it; hex
+// digits are read as the page shows them, whose bytes in EBCDIC are not ASCII's.
+TEST(FindInCodePage, ThePromptTakesThePagesOwnCharactersAndHexDigits) {
     const struct {
         const char* page;
+        const char* charset;
+        const char* text;  // record 2
+        const char* typed;
+        const char* options;
+        int column;  // 0: refused as bad hex digits
+    } cases[] = {
+        {"850", "IBM850", "....ØRESUND", "ØRE", "", 5},
+        {"850", "IBM850", "....ØRESUND", "øre", "U", 5},
+        {"1252", "CP1252", "....ŠKODA 5€", "Š", "", 5},
+        {"1252", "CP1252", "....ŠKODA 5€", "5€", "", 11},
+        {"037", "IBM037", "..M..", "D4", "X", 3},
+        {"037", "IBM037", "..MM.", "d4 D4", "X", 3},
+        {"1047", "IBM1047", ".....[x]", "AD a7", "X", 6},
+        {"037", "IBM037", "..M..", "D", "X", 0},
+        {"037", "IBM037", "..M..", "G4", "X", 0},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.page) + " " + c.typed + " / " + c.options);
+        const std::string record2 =
+            viaIconv(c.charset, c.text + std::string(length, '.')).substr(0, length);
+        const std::string file = viaIconv(c.charset, std::string(length, '.')) + record2;
+        Scenario s;
+        s.editor->codePage = findCodePage(c.page);
+        s.writeFile("DATA.DAT", file);
+        s.open("DATA.DAT", std::to_string(length));
+        find(s, c.typed, c.options);
+        s.run();
+        if (c.column == 0) {
+            EXPECT_EQ(messageField(s), padded("Bad hex digits", messageWidth));
+            EXPECT_EQ(s.bells(), 1);
+            continue;
+        }
+        EXPECT_EQ(s.state().cursorRow, 2) << s.screen();
+        EXPECT_EQ(s.state().recordColumn, c.column);
+        EXPECT_EQ(s.bells(), 0);
+    }
+}
+
+// Ctrl-Q A's two texts are typed in the page: every hit of the whole file changed unasked.
+TEST(ChangeInCodePage, BothTextsAreTypedInThePage) {
+    const struct {
+        const char* page;
+        const char* charset;
+        const char* from;
+        const char* to;
+    } cases[] = {
+        {"1252", "CP1252", "€", "$"},
+        {"850", "IBM850", "Ø", "O"},
+        {"037", "IBM037", "Ü", "U"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.page);
+        const auto recordWith = [](const std::string& what) {
+            std::string text = "PRICE 5" + what + " NOW";
+            return text + std::string(std::size_t(length) - (text.size() - what.size() + 1), '.');
+        };
+        const std::string before = viaIconv(c.charset, recordWith(c.from) + recordWith(c.from));
+        ASSERT_EQ(before.size(), std::size_t(2 * length));
+        Scenario s;
+        s.editor->codePage = findCodePage(c.page);
+        s.writeFile("DATA.DAT", before);
+        s.open("DATA.DAT", std::to_string(length));
+        s.press(key::ctrl('Q')).type("A").keyboard(c.from).press(key::enter);
+        s.keyboard(c.to).press(key::enter).line("GN").type(" ").press(key::ctrl('K')).type("D");
+        s.run();
+        EXPECT_EQ(s.readFile("DATA.DAT"), viaIconv(c.charset, recordWith(c.to) + recordWith(c.to)));
+        EXPECT_EQ(s.bells(), 0);
+    }
+}
+
+// The refused character is named while the prompt waits, and the find goes on without it.
+TEST(FindInCodePage, ACharacterThePageCannotHoldIsRefusedAtThePromptByName) {
+    const struct {
+        const char* page;
+        const char* charset;
         const char* typed;
         const char* message;
     } cases[] = {
-        {"037", "a╬b", "No \xce (U+256C) in page 037"},
-        {"1252", "xΣ", "No \xe4 (U+03A3) in page 1252"},
-        {"850", "π", "No \xe3 (U+03C0) in page 850"},
+        {"037", "IBM037", "a╬b", "No \xce (U+256C) in page 037"},
+        {"1252", "CP1252", "aΣb", "No \xe4 (U+03A3) in page 1252"},
+        {"850", "IBM850", "aπb", "No \xe3 (U+03C0) in page 850"},
+        {"850", "IBM850", "a€b", "No ? (U+20AC) in page 850"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.typed);
+        const std::string file =
+            viaIconv(c.charset, std::string(length, '.') + "...ab" + std::string(length - 5, '.'));
+        std::string message;
         Scenario s;
         s.editor->codePage = findCodePage(c.page);
-        s.writeFile("DATA.DAT", std::string(2 * length, 'a'));
-        s.open("DATA.DAT", std::to_string(length)).press(key::right);
+        s.writeFile("DATA.DAT", file);
+        s.open("DATA.DAT", std::to_string(length));
         find(s, c.typed, "");
+        s.console.beforePoll = [&] {
+            if (s.console.pendingKeys.size() == 2) message = messageField(s);  // at the Enter
+        };
         s.run();
-        EXPECT_EQ(messageField(s), padded(c.message, messageWidth));
+        EXPECT_EQ(message, padded(c.message, messageWidth));
         EXPECT_EQ(s.bells(), 1);
-        EXPECT_EQ(s.state().recordColumn, 2);
-        EXPECT_FALSE(s.editor->lastFind.has_value());
+        ASSERT_TRUE(s.editor->lastFind.has_value());
+        EXPECT_EQ(s.editor->lastFind->bytes, viaIconv(c.charset, "ab"));
+        EXPECT_EQ(s.state().cursorRow, 2);
+        EXPECT_EQ(s.state().recordColumn, 4);
     }
 }
 

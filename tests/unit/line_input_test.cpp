@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "base/keys.h"
@@ -9,6 +11,7 @@
 #include "tests/support/bells.h"
 #include "tests/support/keys.h"
 #include "tests/support/text.h"
+#include "text/code_pages.h"
 
 namespace recpad {
 namespace {
@@ -23,7 +26,9 @@ struct Piece {
     Piece(Key k) : key(k) {}                      // NOLINT(google-explicit-constructor)
     Piece(const char* t) : text(t) {}             // NOLINT(google-explicit-constructor)
     Piece(std::string t) : text(std::move(t)) {}  // NOLINT(google-explicit-constructor)
+    Piece(const char32_t* t) : characters(t) {}   // NOLINT(google-explicit-constructor)
     std::string text;
+    std::u32string characters;  // typed by their code points
     Key key;
 };
 
@@ -32,6 +37,7 @@ void push(Console& console, const std::vector<Piece>& keys) {
         if (!k.key.empty()) console.pendingKeys.push_back(k.key);
         for (char c : k.text)
             console.pendingKeys.push_back(Key::byte(static_cast<unsigned char>(c)));
+        for (char32_t c : k.characters) console.pendingKeys.push_back(Key::typed(c));
     }
 }
 
@@ -337,6 +343,111 @@ TEST(LineInputBreak, EndOfInputEndsTheLineInput) {
     Console console;
     ProgramEnd stop = breakOf(console, {"ab"}, "");
     EXPECT_EQ(stop.kind, ProgramEnd::Kind::inputEnded);
+}
+
+// --- A line in a code page ----------------------------------------------------------------
+
+// The line typed in the page on row 5, and the characters it refused.
+struct InPage {
+    std::optional<std::string> line;
+    std::u32string refused;
+    int bells = 0;
+};
+
+InPage readInPage(Console& console, const std::vector<Piece>& keys, const char* page) {
+    InPage read;
+    const support::Bells bells(console);
+    console.moveCursor(5, 1);
+    push(console, keys);
+    console.pendingKeys.push_back(enter);
+    read.line = console.readLineOrLeave(
+        "> ", {findCodePage(page), [&read](char32_t c) { read.refused += c; }});
+    read.bells = bells.count();
+    return read;
+}
+
+// The editing keys are those of every line; the bytes are the page's, a blank its blank.
+TEST(LineInputInPage, TypesThePagesBytesAndEditsThem) {
+    const struct {
+        const char* page;
+        std::vector<Piece> keys;
+        std::string line;
+    } cases[] = {
+        {"037", {U"MÜLLER"}, "\xd4\xfc\xd3\xd3\xc5\xd9"},
+        {"037", {"ab"}, "\x81\x82"},  // a key's byte is a CP437 glyph, as in a record
+        {"850", {U"øre", home, U"Ø"}, "\x9dre"},
+        {"1252", {U"5€", left, ins, U"Š"}, "5\x8a\x80"},
+        {"1252", {U"€x", backspace, U"$"}, "\x80$"},
+        {"037", {U"abc", home, del, end, U"d"}, "\x82\x83\x84"},
+        {"037", {U"ab", right, right, U"c"}, "\x81\x82\x40\x40\x83"},
+        {"037", {U"ab", tab, U"c"}, "\x81\x82" + std::string(6, '\x40') + "\x83"},
+        {"037", {U"ab cd", ctrlLeft, U"X"}, "\x81\x82\x40\xe7\x84"},
+        {"037", {U"ab cd", home, ctrlRight, U"X"}, "\x81\x82\x40\xe7\x84"},
+        {"037", {U"abc", home, right, ctrlEnd, U"x"}, "\x81\xa7"},
+        {"437", {U"é☺", "\xe9"}, "\x82\x01\xe9"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.page) + " " + c.line);
+        Console console;
+        const InPage read = readInPage(console, c.keys, c.page);
+        EXPECT_EQ(read.line, c.line);
+        EXPECT_EQ(read.bells, 0);
+        EXPECT_TRUE(read.refused.empty());
+    }
+}
+
+// Refused at once, with the bell and its name told, and nothing typed.
+TEST(LineInputInPage, ACharacterThePageCannotHoldRingsAndIsNotTyped) {
+    const struct {
+        const char* page;
+        std::vector<Piece> keys;
+        std::string line;
+        std::u32string refused;
+    } cases[] = {
+        {"1252", {U"aΣb"}, "ab", U"Σ"},
+        {"850", {U"€", U"x"}, "x", U"€"},
+        {"037", {U"a╬", "\xce", U"b"}, "\x81\x82", U"╬╬"},
+        {"437", {U"a€b"}, "ab", U"€"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.page);
+        Console console;
+        const InPage read = readInPage(console, c.keys, c.page);
+        EXPECT_EQ(read.line, c.line);
+        EXPECT_EQ(read.refused, c.refused);
+        EXPECT_EQ(read.bells, int(c.refused.size()));
+    }
+}
+
+// The one told may write elsewhere: the cursor goes back behind the text.
+TEST(LineInputInPage, TheCursorComesBackFromWhereTheRefusalWasShown) {
+    Console console;
+    console.moveCursor(5, 1);
+    push(console, {U"ab", U"Σ"});
+    std::pair<int, int> cursor;
+    console.beforePoll = [&] { cursor = {console.cursorRow, console.cursorColumn}; };
+    try {
+        console.readLineOrLeave("> ", {findCodePage("1252"), [&](char32_t) {
+                                           console.moveCursor(1, 50);
+                                           console.printText("refused");
+                                       }});
+        ADD_FAILURE() << "the line input returned";
+    } catch (const ProgramEnd&) {
+    }
+    EXPECT_EQ(trimmed(console.rowText(1)), std::string(49, ' ') + "refused");
+    EXPECT_EQ(cursor, std::make_pair(5, 5));  // behind "> ab" when the keys ran out
+}
+
+// Each cell is drawn in the page as the window draws it; emptied cells are plain blanks.
+TEST(LineInputInPage, TheCellsAreDrawnInThePage) {
+    Console console;
+    const int page = findCodePage("037");
+    readInPage(console, {U"Øx", backspace}, "037");
+    EXPECT_EQ(console.cell(5, 3), (Cell{0x80, lightGrey, black, static_cast<unsigned char>(page)}));
+    EXPECT_EQ(console.cell(5, 4), (Cell{' ', lightGrey, black, 0}));
+    Console glyphs;
+    readInPage(glyphs, {U"☺"}, "037");  // a byte the page has no character for: its glyph
+    EXPECT_EQ(glyphs.cell(5, 3), (Cell{0x01, black, lightGrey, 0}));
 }
 
 TEST(KeyPoll, TakesQueuedKeysInOrderAndEndsWhenNoneAreLeft) {
