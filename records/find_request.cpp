@@ -189,10 +189,6 @@ bool takeColumns(FindRequest& request, std::string_view columns, const Layout* l
     return field != nullptr;
 }
 
-TextBytes typedBytes(std::string_view typed, bool hex, int codePage) {
-    return hex ? hexBytes(typed) : fromPage(typedInPage(typed, codePage));
-}
-
 TextBytes argumentBytes(std::string_view utf8, bool hex, int codePage) {
     return hex ? hexBytes(utf8) : fromPage(utf8InPage(utf8, codePage));
 }
@@ -200,13 +196,6 @@ TextBytes argumentBytes(std::string_view utf8, bool hex, int codePage) {
 TextBytes pageBytes(std::string_view typed, bool hex, int codePage) {
     if (hex) return hexBytes(asciiShown(typed, codePage));
     return {TextBytes::Fault::none, std::string(typed)};
-}
-
-bool takeFindText(FindRequest& request, std::string_view text) {
-    TextBytes taken = typedBytes(text, request.hex, request.codePage);
-    if (taken.fault != TextBytes::Fault::none) return false;
-    request.bytes = std::move(taken.bytes);
-    return true;
 }
 
 }  // namespace recpad

@@ -54,16 +54,10 @@ struct TextBytes {
     std::string bytes;
     char32_t missing = 0;  // with notInPage: the first character the page has no byte for
 };
-// Typed text, CP437 bytes as a line input gives them.
-TextBytes typedBytes(std::string_view typed, bool hex, int codePage);
 // UTF-8 text, as the command line gives it.
 TextBytes argumentBytes(std::string_view utf8, bool hex, int codePage);
 // Text typed in the code page, its bytes as a line input in that page gives them; with hex,
 // the digits they show in the page (an EBCDIC page has other bytes for them).
 TextBytes pageBytes(std::string_view typed, bool hex, int codePage);
-
-// The typed find text into the request's bytes, in its code page. False for bad hex digits or
-// a character the page cannot hold.
-bool takeFindText(FindRequest& request, std::string_view text);
 
 }  // namespace recpad

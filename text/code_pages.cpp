@@ -290,19 +290,6 @@ int byteTypedAs(int page, char32_t character) {
     return glyph >= 0 && !showsAsCharacter(page, static_cast<unsigned char>(glyph)) ? glyph : -1;
 }
 
-EncodedText typedInPage(std::string_view cp437Text, int page) {
-    EncodedText text;
-    for (char c : cp437Text) {
-        const int b = byteTyped(page, static_cast<unsigned char>(c));
-        if (b < 0) {
-            text.missing = glyphOf(static_cast<unsigned char>(c));
-            return text;
-        }
-        text.bytes += char(b);
-    }
-    return text;
-}
-
 EncodedText utf8InPage(std::string_view utf8, int page) {
     EncodedText text;
     for (std::size_t at = 0; at < utf8.size();) {

@@ -58,8 +58,6 @@ struct EncodedText {
     std::string bytes;
     std::optional<char32_t> missing;  // set: the text is refused, bytes holds what came before
 };
-// Typed text (CP437 bytes, as readLine gives them), each byte as byteTyped stores it.
-EncodedText typedInPage(std::string_view cp437Text, int page);
 // UTF-8 from the command line: each character as the byte that shows it, or else the byte
 // whose CP437 glyph it is where the page draws that byte by its glyph, as typing it would
 // store. Bytes that are no UTF-8 are refused as U+FFFD.

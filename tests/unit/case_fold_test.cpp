@@ -172,9 +172,6 @@ TEST(CaseFold, TextsAreEncodedAsIconvEncodesThemOrRefusedByTheirCharacter) {
         EXPECT_FALSE(text.missing.has_value());
         EXPECT_EQ(std::optional(text.bytes), iconvBytes(c.page, c.utf8));
     }
-    // Typed text is CP437 bytes: Ü is 0x9A there, 0xFC in 037; ⌂ is in no EBCDIC page.
-    EXPECT_EQ(typedInPage("M\x9aLLER", findCodePage("037")).bytes, "\xd4\xfc\xd3\xd3\xc5\xd9");
-    EXPECT_EQ(uint32_t(typedInPage("a\x7f", findCodePage("037")).missing.value_or(0)), 0x2302U);
     EXPECT_EQ(uint32_t(utf8InPage("a\xff", 0).missing.value_or(0)), 0xFFFDU);
 }
 
