@@ -329,5 +329,38 @@ TEST(Change, CtrlLRepeatsTheLastChangeFromAfterTheCursor) {
     EXPECT_EQ(seen.counts, "1 changes in 1 records");
 }
 
+// A change-all whose undo record would pass the history's byte limit stops there and asks: N
+// keeps what was changed, undoable as one step; Y goes on to the end, and the history, which no
+// longer holds the whole change, is emptied. Records of one byte make the record large fast.
+TEST(Change, PastTheUndoLimitItAsksWhetherToGoOnWithoutUndo) {
+    const std::size_t records = 7'000'000;  // ten bytes of undo record each: over 64 MiB
+    const std::string file(records, 'a');
+    for (const bool goOn : {false, true}) {
+        SCOPED_TRACE(goOn ? "Y: on without undo" : "N: stop at the limit");
+        Scenario s;
+        s.writeFile("DATA.DAT", file);
+        s.open("DATA.DAT", "1");
+        bool asked = false;
+        std::string undone;  // the message of the Ctrl-U, read before Ctrl-K D ends the program
+        s.console.beforePoll = [&] {
+            asked = asked || s.rowTrimmed(positionRow) == "Go on without undo? (Y/N):";
+            if (s.console.pendingKeys.size() == 2) undone = messageField(s);
+        };
+        const Keys keys = seq({{ctrl('Q'), "A"}, typed("a"), {enter}, typed("b"), {enter},
+                               typed("N"), {enter}, {goOn ? "Y" : "N"}, {" "}, {ctrl('U')},
+                               {ctrl('K')}, {"D"}});
+        for (const Key& k : keys) s.press(k);
+        s.run();
+        EXPECT_TRUE(asked);
+        const std::string after = s.readFile("DATA.DAT");
+        if (goOn) {
+            EXPECT_EQ(after, std::string(records, 'b'));
+            EXPECT_EQ(undone, padded("Nothing to undo", messageWidth));
+        } else {
+            EXPECT_EQ(after, file) << "the one step undid every record it had changed";
+        }
+    }
+}
+
 }  // namespace
 }  // namespace recpad::test
