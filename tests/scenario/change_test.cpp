@@ -346,9 +346,18 @@ TEST(Change, PastTheUndoLimitItAsksWhetherToGoOnWithoutUndo) {
             asked = asked || s.rowTrimmed(positionRow) == "Go on without undo? (Y/N):";
             if (s.console.pendingKeys.size() == 2) undone = messageField(s);
         };
-        const Keys keys = seq({{ctrl('Q'), "A"}, typed("a"), {enter}, typed("b"), {enter},
-                               typed("N"), {enter}, {goOn ? "Y" : "N"}, {" "}, {ctrl('U')},
-                               {ctrl('K')}, {"D"}});
+        const Keys keys = seq({{ctrl('Q'), "A"},
+                               typed("a"),
+                               {enter},
+                               typed("b"),
+                               {enter},
+                               typed("N"),
+                               {enter},
+                               {goOn ? "Y" : "N"},
+                               {" "},
+                               {ctrl('U')},
+                               {ctrl('K')},
+                               {"D"}});
         for (const Key& k : keys) s.press(k);
         s.run();
         EXPECT_TRUE(asked);
