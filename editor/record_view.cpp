@@ -20,6 +20,7 @@
 #include "editor/vertical.h"
 #include "editor/window.h"
 #include "records/field_encode.h"
+#include "text/code_pages.h"
 #include "text/glyphs.h"
 
 namespace recpad {
@@ -223,9 +224,15 @@ std::string promptText(std::string_view text, std::size_t most) {
     return out;
 }
 
-std::string utf8Line(std::string_view cp437) {
+// The answer as the line input in the page holds it: each byte the page's character, or the
+// CP437 glyph where the page draws the byte by its glyph.
+std::string utf8Line(std::string_view bytes, int page) {
     std::string out;
-    for (char c : cp437) out += glyphUtf8(static_cast<unsigned char>(c));
+    for (char c : bytes) {
+        const auto b = static_cast<unsigned char>(c);
+        out += page != 0 && showsAsCharacter(page, b) ? utf8Of(codePage(page).character[b])
+                                                      : glyphUtf8(b);
+    }
     return out;
 }
 
@@ -267,9 +274,9 @@ void typeFieldValue(Editor& ed) {
     console.setScrollRegion(dialogueTop, dialogueBottom);
     console.clearRegion();
     for (;;) {
-        const std::optional<std::string> answer = askInDialogue(ed, prompt);
+        const std::optional<std::string> answer = askInDialogue(ed, prompt, ed.codePage);
         if (!answer) return;
-        const Encoding e = encodeValue(f, utf8Line(*answer), options);
+        const Encoding e = encodeValue(f, utf8Line(*answer, ed.codePage), options);
         if (e.refusal.empty() && row.size() >= std::size_t(f.end())) {
             leaveDialogue(ed);
             row.replace(std::size_t(f.start - 1), std::size_t(f.length), e.bytes);

@@ -359,10 +359,6 @@ TEST(RecordView, ATypedValueIsAnEditOfTheRowUndoneReadOnlyRefusedAndInTheCodePag
         {"read only: refused before the prompt", true, 0, {}, "    ", "READ ONLY"},
         {"text in the code page, padded with its blanks", false, findCodePage("037"),
          support::seq({support::typed("AB"), {key::enter}}), bytes({0xC1, 0xC2, 0x40, 0x40}), ""},
-        // Box-drawing 0xCE is a character of 437, and none of 037.
-        {"a character the code page cannot hold", false, findCodePage("037"),
-         support::seq({support::typed("A\xCE"), {key::enter, key::esc}}), std::string(4, '\x40'),
-         ""},
     };
     for (const AfterCase& c : cases) {
         SCOPED_TRACE(c.name);
@@ -384,6 +380,27 @@ TEST(RecordView, ATypedValueIsAnEditOfTheRowUndoneReadOnlyRefusedAndInTheCodePag
         EXPECT_EQ(s.readFile("d.dat"), blank);            // the end of input writes nothing
         EXPECT_EQ(s.rowTrimmed(5).substr(0, 4), "NAME");  // back in the view
     }
+}
+
+// The value is typed in the file's code page: a character the page cannot hold (box-drawing
+// 0xCE of 437 has none in 037) rings and is named while the prompt waits, and is not typed; the
+// rest of the value goes in.
+TEST(RecordView, ACharacterThePageCannotHoldIsRefusedAsItIsTyped) {
+    Scenario s;
+    const std::string blank(usageLength, '\x40');
+    s.writeFile("d.dat", blank);
+    s.editor->layout = layoutOf(usageCopybook);
+    s.editor->codePage = findCodePage("037");
+    s.open("d.dat", std::to_string(usageLength)).press(ctrlQ).type("R");
+    s.press(key::down, 4).press(key::enter).type("A\xCE").press(key::enter);
+    std::string waiting;
+    s.console.beforePoll = [&] {
+        if (s.console.pendingKeys.size() == 1) waiting = s.row(messageRow);
+    };
+    s.run();
+    EXPECT_NE(waiting.find("No \xCE (U+256C) in page 037"), std::string::npos) << waiting;
+    EXPECT_EQ(s.bells(), 1);
+    EXPECT_EQ(s.editor->page.row(1).substr(13, 4), bytes({0xC1, 0x40, 0x40, 0x40}));
 }
 
 }  // namespace
