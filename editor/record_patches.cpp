@@ -2,6 +2,9 @@
 
 #include <algorithm>
 #include <cstring>
+#include <span>
+
+#include "editor/find_search.h"
 
 namespace recpad {
 
@@ -34,6 +37,32 @@ void patchText(std::string& text, std::size_t offset, std::string_view bytes) {
     text.replace(at, std::min(bytes.size(), text.size() - at), bytes);
 }
 
+// Patches of records one after another in the file, none of them on the page, made in one block
+// and written back together: a dense change-all is undone in a few writes, not one a record.
+// Where the run ends, the next patch starts.
+std::size_t patchFileRun(Editor& ed, std::string_view packed, std::size_t at, bool undo) {
+    const auto length = std::size_t(ed.state.recordLength);
+    std::size_t next = at;
+    const int32_t first = readPatch(packed, next).record;
+    const std::span<char> block = ed.dataFile.takeRecords(first, ed.state.recordCount - first + 1);
+    const std::size_t records = block.size() / length;
+    std::size_t count = 0;
+    while (at < packed.size()) {
+        next = at;
+        const Patch p = readPatch(packed, next);
+        if (p.record != first + int32_t(count) || count == records || pageRowOf(ed.state, p.record))
+            break;
+        const std::string_view bytes = undo ? p.before : p.after;
+        const std::size_t offset = std::min<std::size_t>(p.offset, length);
+        std::memcpy(block.data() + count * length + offset, bytes.data(),
+                    std::min(bytes.size(), length - offset));
+        ++count;
+        at = next;
+    }
+    ed.dataFile.writeRecords(first, block.data(), int32_t(count));
+    return at;
+}
+
 }  // namespace
 
 bool RecordPatches::add(int32_t record, std::string_view before, std::string_view after,
@@ -57,20 +86,18 @@ bool RecordPatches::add(int32_t record, std::string_view before, std::string_vie
 }
 
 void applyRecordPatches(Editor& ed, std::string_view packed, bool undo) {
-    const EditorState& st = ed.state;
     for (std::size_t at = 0; at < packed.size();) {
-        const Patch p = readPatch(packed, at);
-        const std::string_view bytes = undo ? p.before : p.after;
-        const int64_t row = int64_t{p.record} - st.topRecord + 1;
-        if (row >= 1 && row <= windowRows) {
-            patchText(ed.page.row(int(row)), p.offset, bytes);
-            ed.page.flag(int(row)) = true;
-            ed.page.state(int(row)) = ed.history.newState();
+        std::size_t next = at;
+        const Patch p = readPatch(packed, next);
+        const int row = pageRowOf(ed.state, p.record);
+        if (row == 0) {
+            at = patchFileRun(ed, packed, at, undo);
             continue;
         }
-        ed.dataFile.readRecord(p.record);
-        patchText(ed.dataFile.buffer(), p.offset, bytes);
-        ed.dataFile.writeRecord(p.record);
+        patchText(ed.page.row(row), p.offset, undo ? p.before : p.after);
+        ed.page.flag(row) = true;
+        ed.page.state(row) = ed.history.newState();
+        at = next;
     }
 }
 
