@@ -98,7 +98,7 @@ constexpr Command commands[] = {
     {ctrlKey('B'), none, none, returnToLengthPrompt, view, runs, nullptr, keeps, original,
      "Back to record length"},
     {ctrlKey('Q'), none, none, nullptr, nothing, runs, nullptr, literal, extension,
-     "Quick: F A U C N P R"},
+     "Quick: FAUCNPRI next"},
     {ctrlKey('Q'), letter('F'), none, findText, view, runs, nullptr, literal, extension,
      "Find text or bytes"},
     // Its own undo: an edit per hit asked for, one step for a change without asking.
