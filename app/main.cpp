@@ -51,15 +51,24 @@ bool takeAnswers(const Options& options, GivenAnswers& given, std::string& probl
     return true;
 }
 
-bool takeTransfer(const Options& options, BatchTransfer& job, std::string& problem) {
+// FILE and LENGTH into a job of work without the editor: the name as the system takes it and
+// as messages show it. False, with the problem, when the name cannot be given.
+template <class Job>
+bool takeDataFile(const Options& options, Job& job, std::string& problem) {
     std::optional<std::string> file = takeName(*options.fileName, "FILE", problem);
-    std::optional<std::string> target = takeName(*options.target, "TARGET", problem);
-    if (!file || !target) return false;
+    if (!file) return false;
     job.fileName = *file;
-    job.targetName = *target;
     job.fileShown = shownArgument(*options.fileName);
-    job.targetShown = shownArgument(*options.target);
     job.recordLength = std::stoi(*options.recordLength);  // checked: 1 to 2048
+    return true;
+}
+
+bool takeTransfer(const Options& options, BatchTransfer& job, std::string& problem) {
+    if (!takeDataFile(options, job, problem)) return false;
+    std::optional<std::string> target = takeName(*options.target, "TARGET", problem);
+    if (!target) return false;
+    job.targetName = *target;
+    job.targetShown = shownArgument(*options.target);
     job.force = options.force;
     return true;
 }
@@ -74,11 +83,8 @@ bool takeGuess(const Options& options, GuessCommand& guess, std::string& problem
 }
 
 bool takeExport(const Options& options, CsvExport& job, std::string& problem) {
-    std::optional<std::string> file = takeName(*options.fileName, "FILE", problem);
-    if (!file || !takeLayout(options, job.layout, problem)) return false;
-    job.fileName = *file;
-    job.fileShown = shownArgument(*options.fileName);
-    job.recordLength = std::stoi(*options.recordLength);  // checked: 1 to 2048
+    if (!takeDataFile(options, job, problem) || !takeLayout(options, job.layout, problem))
+        return false;
     job.codePage = codePageIndex(options);
     job.json = options.json;
     if (options.records) job.range = *readRecordRange(*options.records);  // checked
@@ -89,22 +95,15 @@ bool takeExport(const Options& options, CsvExport& job, std::string& problem) {
 }
 
 bool takeCheck(const Options& options, CheckJob& job, std::string& problem) {
-    std::optional<std::string> file = takeName(*options.fileName, "FILE", problem);
-    if (!file || !takeLayout(options, job.layout, problem)) return false;
-    job.fileName = *file;
-    job.fileShown = shownArgument(*options.fileName);
-    job.recordLength = std::stoi(*options.recordLength);  // checked: 1 to 2048
+    if (!takeDataFile(options, job, problem) || !takeLayout(options, job.layout, problem))
+        return false;
     job.codePage = codePageIndex(options);
     return true;
 }
 
 bool takeChange(const Options& options, ChangeCommand& job, std::string& problem) {
-    std::optional<std::string> file = takeName(*options.fileName, "FILE", problem);
     Layout layout;
-    if (!file || !takeLayout(options, layout, problem)) return false;
-    job.fileName = *file;
-    job.fileShown = shownArgument(*options.fileName);
-    job.recordLength = std::stoi(*options.recordLength);  // checked: 1 to 2048
+    if (!takeDataFile(options, job, problem) || !takeLayout(options, layout, problem)) return false;
     job.dryRun = options.dryRun;
     problem = takeChangeRequest(options, layout, codePageIndex(options), job.request);
     return problem.empty();
