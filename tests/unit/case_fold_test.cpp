@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "tests/support/iconv_pages.h"
 #include "text/byte_search.h"
 #include "text/code_pages.h"
 
@@ -32,33 +33,20 @@ class Utf8Locale {
     std::string previous;
 };
 
-std::string iconvName(std::string_view name) {
-    return name == "1252" ? "CP1252" : "IBM" + std::string(name);
-}
-
 // What iconv makes of each byte of the page, 0 for a byte it refuses.
 std::vector<char32_t> iconvCharacters(std::string_view page) {
-    iconv_t cd = iconv_open("UTF-32BE", iconvName(page).c_str());
+    iconv_t cd = iconv_open("UTF-32BE", support::iconvName(page).c_str());
     EXPECT_NE(cd, iconv_t(-1)) << page;
     std::vector<char32_t> characters(256, 0);
-    for (int b = 0; b < 256 && cd != iconv_t(-1); ++b) {
-        char in[1] = {char(b)};
-        unsigned char out[4] = {};
-        char* inPtr = in;
-        char* outPtr = reinterpret_cast<char*>(out);
-        std::size_t inLeft = 1, outLeft = sizeof out;
-        iconv(cd, nullptr, nullptr, nullptr, nullptr);
-        if (iconv(cd, &inPtr, &inLeft, &outPtr, &outLeft) != std::size_t(-1) && outLeft == 0)
-            characters[std::size_t(b)] =
-                char32_t(out[0]) << 24 | char32_t(out[1]) << 16 | char32_t(out[2]) << 8 | out[3];
-    }
+    for (int b = 0; b < 256 && cd != iconv_t(-1); ++b)
+        characters[std::size_t(b)] = support::iconvCharacter(cd, static_cast<unsigned char>(b), 0);
     if (cd != iconv_t(-1)) iconv_close(cd);
     return characters;
 }
 
 // The page's bytes of a UTF-8 text by iconv, or nothing when it refuses a character.
 std::optional<std::string> iconvBytes(std::string_view page, const std::string& utf8) {
-    iconv_t cd = iconv_open(iconvName(page).c_str(), "UTF-8");
+    iconv_t cd = iconv_open(support::iconvName(page).c_str(), "UTF-8");
     if (cd == iconv_t(-1)) return std::nullopt;
     std::string in = utf8, out(utf8.size() * 2 + 4, '\0');
     char* inPtr = in.data();

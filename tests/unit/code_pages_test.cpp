@@ -6,38 +6,20 @@
 #include <set>
 #include <string>
 
+#include "tests/support/iconv_pages.h"
+
 namespace recpad {
 namespace {
-
-// glibc's name for each of recpad's code pages.
-std::string iconvName(std::string_view name) {
-    if (name == "1252") return "CP1252";
-    if (name == "8859-1") return "ISO-8859-1";
-    return "IBM" + std::string(name);
-}
-
-// What iconv makes of one byte: a character, or `unassigned` when it refuses the byte.
-char32_t iconvCharacter(iconv_t cd, unsigned char byte) {
-    char in[1] = {char(byte)};
-    unsigned char out[4] = {};
-    char* inPtr = in;
-    char* outPtr = reinterpret_cast<char*>(out);
-    std::size_t inLeft = 1, outLeft = sizeof out;
-    iconv(cd, nullptr, nullptr, nullptr, nullptr);
-    if (iconv(cd, &inPtr, &inLeft, &outPtr, &outLeft) == std::size_t(-1) || outLeft != 0)
-        return unassigned;
-    return char32_t(out[0]) << 24 | char32_t(out[1]) << 16 | char32_t(out[2]) << 8 | out[3];
-}
 
 TEST(CodePages, EveryTableAgreesWithIconvOnAll256Bytes) {
     ASSERT_EQ(codePageCount(), 16);
     for (int page = 0; page < codePageCount(); ++page) {
         const CodePage& cp = codePage(page);
-        iconv_t cd = iconv_open("UTF-32BE", iconvName(cp.name).c_str());
-        ASSERT_NE(cd, iconv_t(-1)) << "iconv has no " << iconvName(cp.name);
+        iconv_t cd = iconv_open("UTF-32BE", support::iconvName(cp.name).c_str());
+        ASSERT_NE(cd, iconv_t(-1)) << "iconv has no " << support::iconvName(cp.name);
         for (int b = 0; b < 256; ++b) {
             auto byte = static_cast<unsigned char>(b);
-            char32_t expected = iconvCharacter(cd, byte);
+            char32_t expected = support::iconvCharacter(cd, byte, unassigned);
             EXPECT_EQ(uint32_t(cp.character[byte]), uint32_t(expected))
                 << "code page " << cp.name << " byte 0x" << std::hex << b;
         }
